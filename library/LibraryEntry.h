@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/MelodyNote.h"
+#include "engine/RelChord.h"
+#include "engine/Scale.h"
+
+#include <string>
+#include <vector>
+
+namespace cb
+{
+
+/** One progression of the library, as validated by Library::fromJson. */
+struct LibraryEntry
+{
+    std::string id;
+    std::string name;
+    std::string genre;                 // one of Library::genres()
+    std::vector<std::string> moods;    // one or more of Library::moods(), distinct, document order
+    Scale scale = Scale::Major;
+    std::vector<RelChord> chords;      // 2 to 8
+    std::vector<double> bars;          // one length per chord: 0.5, 1 or 2 (filled with 1 when the document has none)
+    std::vector<std::vector<MelodyNote>> topline;  // empty, or one note list per chord
+
+    bool hasTopline() const noexcept { return ! topline.empty(); }
+};
+
+} // namespace cb

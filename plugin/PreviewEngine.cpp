@@ -1,0 +1,266 @@
+#include "plugin/PreviewEngine.h"
+
+#include <algorithm>
+
+namespace cb
+{
+
+namespace
+{
+constexpr int midiChannel = 1;
+constexpr uint8_t maxCount = 255;
+
+int clampVelocity (int velocity) noexcept
+{
+    return std::clamp (velocity, 1, 127);
+}
+} // namespace
+
+PreviewEngine::~PreviewEngine()
+{
+    current.store (nullptr);
+    retained.clear();
+}
+
+// ---- message thread ---------------------------------------------------------
+
+void PreviewEngine::setSequence (std::shared_ptr<const std::vector<NoteEvent>> events, double length, bool loop)
+{
+    auto compiled = std::make_unique<Compiled>();
+    compiled->length = std::max (length, 0.0);
+    compiled->loop = loop;
+    compiled->generation = ++generationCounter;
+
+    if (events != nullptr && compiled->length > 0.0)
+    {
+        compiled->events.reserve (events->size() * 2);
+
+        for (const auto& e : *events)
+        {
+            if (e.pitch < 0 || e.pitch > 127)
+                continue;
+
+            const double on = std::max (e.start, 0.0);
+            if (on >= compiled->length)
+                continue;
+
+            const double end = std::min (compiled->length, e.start + e.length);
+            if (on >= end)
+                continue;
+
+            compiled->events.push_back ({ on, e.pitch, clampVelocity (e.velocity), false });
+            compiled->events.push_back ({ end, e.pitch, 0, true });
+        }
+
+        // At equal beats a note-off goes first, so a note that ends where the
+        // next one of the same pitch starts is released before it restarts.
+        std::stable_sort (compiled->events.begin(), compiled->events.end(),
+                          [] (const TimedEvent& a, const TimedEvent& b)
+                          {
+                              if (a.beat != b.beat)
+                                  return a.beat < b.beat;
+                              return a.off && ! b.off;
+                          });
+    }
+
+    current.exchange (compiled.get());
+    retained.push_back (std::move (compiled));
+    reclaim();
+}
+
+void PreviewEngine::reclaim()
+{
+    // The audio thread only ever reads the sequence it last acknowledged or a
+    // newer one, so anything older can go.
+    const auto acknowledged = acknowledgedGeneration.load();
+    retained.erase (std::remove_if (retained.begin(), retained.end(),
+                                    [acknowledged] (const std::unique_ptr<Compiled>& c)
+                                    { return c->generation < acknowledged; }),
+                    retained.end());
+}
+
+bool PreviewEngine::push (const Command& command)
+{
+    const auto scope = commands.write (1);
+    if (scope.blockSize1 + scope.blockSize2 < 1)
+        return false;
+
+    commandSlots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = command;
+    return true; // the scope commits the write when it goes out of scope
+}
+
+void PreviewEngine::play()
+{
+    ++previewRequests;
+    publishedPlaying.store (true);
+    publishedPosition.store (0.0);
+    Command c;
+    c.kind = Command::Play;
+    push (c);
+}
+
+void PreviewEngine::stop()
+{
+    publishedPlaying.store (false);
+    publishedPosition.store (0.0);
+    Command c;
+    c.kind = Command::Stop;
+    if (! push (c))
+        stopPending.store (true);
+}
+
+void PreviewEngine::audition (const std::vector<int>& notes)
+{
+    ++previewRequests;
+    Command c;
+    c.kind = Command::Audition;
+    for (int note : notes)
+    {
+        if (c.count == Command::maxNotes)
+            break;
+        if (note >= 0 && note <= 127)
+            c.notes[(size_t) c.count++] = (uint8_t) note;
+    }
+    push (c);
+}
+
+void PreviewEngine::releaseAudition()
+{
+    Command c;
+    c.kind = Command::Release;
+    if (! push (c))
+        releasePending.store (true);
+}
+
+void PreviewEngine::allNotesOff()
+{
+    publishedPlaying.store (false);
+    publishedPosition.store (0.0);
+    Command c;
+    c.kind = Command::AllNotesOff;
+    if (! push (c))
+        allNotesOffPending.store (true);
+}
+
+// ---- audio thread -------------------------------------------------------------
+
+void PreviewEngine::addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept
+{
+    midi.addEvent (juce::MidiMessage::noteOn (midiChannel, pitch, (juce::uint8) velocity), sampleOffset);
+}
+
+void PreviewEngine::addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept
+{
+    midi.addEvent (juce::MidiMessage::noteOff (midiChannel, pitch, (juce::uint8) 0), sampleOffset);
+}
+
+void PreviewEngine::drainCommands (juce::MidiBuffer& midi, bool bypassed) noexcept
+{
+    for (auto ready = commands.getNumReady(); ready > 0; --ready)
+    {
+        const auto scope = commands.read (1);
+        if (scope.blockSize1 + scope.blockSize2 < 1)
+            break;
+        const auto& command = commandSlots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+        handleCommand (command, midi, bypassed);
+    }
+
+    Command flagged;
+    if (allNotesOffPending.exchange (false))
+    {
+        flagged.kind = Command::AllNotesOff;
+        handleCommand (flagged, midi, bypassed);
+    }
+    if (stopPending.exchange (false))
+    {
+        flagged.kind = Command::Stop;
+        handleCommand (flagged, midi, bypassed);
+    }
+    if (releasePending.exchange (false))
+    {
+        flagged.kind = Command::Release;
+        handleCommand (flagged, midi, bypassed);
+    }
+}
+
+void PreviewEngine::restartSequenceState() noexcept
+{
+    position = 0.0;
+    needsResync = true;
+}
+
+void PreviewEngine::handleCommand (const Command& command, juce::MidiBuffer& midi, bool bypassed) noexcept
+{
+    switch (command.kind)
+    {
+        case Command::Play:
+            releaseSource (Sequence, midi, 0);
+            restartSequenceState();
+            playing = true;
+            break;
+
+        case Command::Stop:
+            releaseSource (Sequence, midi, 0);
+            playing = false;
+            restartSequenceState();
+            break;
+
+        case Command::Audition:
+            releaseSource (Audition, midi, 0);
+            if (! bypassed)
+                for (int i = 0; i < std::min (command.count, (int32_t) Command::maxNotes); ++i)
+                    noteOn (Audition, command.notes[(size_t) i], 100, midi);
+            break;
+
+        case Command::Release:
+            releaseSource (Audition, midi, 0);
+            break;
+
+        case Command::AllNotesOff:
+            releaseEverything (midi, 0);
+            playing = false;
+            restartSequenceState();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void PreviewEngine::noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi) noexcept
+{
+    auto& held = counts[(size_t) source][(size_t) pitch];
+    if (counts[Sequence][(size_t) pitch] != 0 || counts[Audition][(size_t) pitch] != 0)
+        addNoteOff (midi, pitch, 0);
+
+    addNoteOn (midi, pitch, std::min (velocity, 127), 0);
+    if (held != maxCount)
+        ++held;
+}
+
+void PreviewEngine::releaseSource (Source source, juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    const auto other = source == Sequence ? Audition : Sequence;
+    for (size_t p = 0; p < 128; ++p)
+    {
+        if (counts[(size_t) source][p] == 0)
+            continue;
+        counts[(size_t) source][p] = 0;
+        if (counts[(size_t) other][p] == 0)
+            addNoteOff (midi, (int) p, sampleOffset);
+    }
+}
+
+void PreviewEngine::releaseEverything (juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    for (size_t p = 0; p < 128; ++p)
+    {
+        if (counts[Sequence][p] == 0 && counts[Audition][p] == 0)
+            continue;
+        counts[Sequence][p] = 0;
+        counts[Audition][p] = 0;
+        addNoteOff (midi, (int) p, sampleOffset);
+    }
+}
+
+} // namespace cb

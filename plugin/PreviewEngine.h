@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/NoteEvent.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace cb
+{
+
+/** The real-time note player: the looping sequence of the strip (or of a
+    previewed library entry) and pad auditions, written as MIDI on the audio
+    thread.
+
+    The message thread hands work over without locks: an immutable compiled
+    sequence published through an atomic pointer, a single-producer
+    single-consumer queue of fixed-size commands, and three pending flags for
+    requests that must not be lost when the queue is full. Everything below
+    the atomics belongs to the audio thread after construction; the sequence
+    rendering itself lives in the processor's processBlock. */
+class PreviewEngine
+{
+public:
+    enum Source : int
+    {
+        Sequence = 0,
+        Audition = 1
+    };
+
+    struct TimedEvent
+    {
+        double beat = 0.0;
+        int32_t pitch = 0;
+        int32_t velocity = 0; // 1..127 for note-ons, 0 for note-offs
+        bool off = false;
+    };
+
+    struct Compiled
+    {
+        std::vector<TimedEvent> events;
+        double length = 0.0; // beats, never negative
+        bool loop = false;
+        uint64_t generation = 0;
+    };
+
+    struct Command
+    {
+        enum Kind : uint8_t
+        {
+            Play = 0,
+            Stop = 1,
+            Audition = 2,
+            Release = 3,
+            AllNotesOff = 4
+        };
+
+        static constexpr int maxNotes = 16;
+
+        uint8_t kind = Stop;
+        int32_t count = 0;
+        std::array<uint8_t, maxNotes> notes {};
+    };
+
+    static constexpr int queueSlots = 65; // holds at most 64 commands
+
+    PreviewEngine() = default;
+    ~PreviewEngine();
+
+    // ---- message thread -------------------------------------------------
+
+    /** Compiles the notes into a new sequence and publishes it; frees the
+        sequences the audio thread can no longer be reading. Allocates. */
+    void setSequence (std::shared_ptr<const std::vector<NoteEvent>> events, double length, bool loop);
+
+    void play();
+    void stop();
+    void audition (const std::vector<int>& notes);
+    void releaseAudition();
+    void allNotesOff();
+
+    bool isPlaying() const noexcept { return publishedPlaying.load(); }
+    double playPosition() const noexcept { return publishedPosition.load(); }
+    uint64_t previewRequestCount() const noexcept { return previewRequests.load(); }
+
+    // ---- audio thread -----------------------------------------------------
+
+    /** Runs every queued command, then the pending flags. */
+    void drainCommands (juce::MidiBuffer& midi, bool bypassed) noexcept;
+    void handleCommand (const Command& command, juce::MidiBuffer& midi, bool bypassed) noexcept;
+
+    /** Sounds a pitch for a source at offset 0, retriggering it when either
+        source already holds it. */
+    void noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi) noexcept;
+
+    /** Clears one source's notes, writing note-offs at the offset for pitches
+        the other source does not hold. */
+    void releaseSource (Source source, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+
+    /** Writes a note-off for every pitch either source holds and clears both. */
+    void releaseEverything (juce::MidiBuffer& midi, int sampleOffset) noexcept;
+
+    static void addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept;
+    static void addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept;
+
+    // ---- shared between threads ---------------------------------------------
+    std::atomic<const Compiled*> current { nullptr };
+    std::atomic<uint64_t> generationCounter { 0 };
+    std::atomic<uint64_t> previewRequests { 0 };
+    std::atomic<uint64_t> acknowledgedGeneration { 0 };
+    std::atomic<bool> publishedPlaying { false };
+    std::atomic<double> publishedPosition { 0.0 };
+    juce::AbstractFifo commands { queueSlots };
+    std::array<Command, queueSlots> commandSlots {};
+    std::atomic<bool> stopPending { false };
+    std::atomic<bool> releasePending { false };
+    std::atomic<bool> allNotesOffPending { false };
+
+    // ---- message thread only ------------------------------------------------
+    std::vector<std::unique_ptr<Compiled>> retained;
+
+    // ---- audio thread only (after construction) --------------------------------
+    double sampleRate = 44100.0;
+    uint64_t lastGeneration = 0;
+    bool playing = false;
+    double position = 0.0;
+    size_t nextEvent = 0;
+    bool needsResync = true;
+    std::array<std::array<uint8_t, 128>, 2> counts {};
+    std::array<uint8_t, 128> target {};
+    std::array<uint8_t, 128> resyncVelocity {};
+
+private:
+    bool push (const Command& command);
+    void reclaim();
+    void restartSequenceState() noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE (PreviewEngine)
+};
+
+} // namespace cb

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/ParamValues.h"
+#include "plugin/PreviewEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+/** The plug-in's audio processor: a MIDI effect with no audio buses.
+
+    It owns the fifteen host parameters, the preview engine, the user's strip
+    and the pattern seed. The message thread rebuilds the looping preview
+    sequence from them; the audio thread plays that sequence and pad auditions
+    into the host's MIDI stream at the host's tempo. Members are public to the
+    editor classes, which hold a reference to the processor. */
+class VantorChordsProcessor : public juce::AudioProcessor,
+                              public juce::AudioProcessorValueTreeState::Listener,
+                              public juce::Timer
+{
+public:
+    VantorChordsProcessor();
+    ~VantorChordsProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    /** The ids of the fifteen parameters, in host index order. */
+    static const juce::StringArray& parameterIds();
+
+    /** The spread parameter's value text: the name of the nearest spread level. */
+    static juce::String spreadValueText (float value);
+
+    /** A snapshot of the parameters and the seed. Message thread; lock-free. */
+    cb::ParamValues paramValues() const;
+
+    // ---- juce::AudioProcessor ------------------------------------------------
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isMidiEffect() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // ---- listener and timer -----------------------------------------------------
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback() override;
+
+    /** Regenerates the looping preview sequence. Message thread; allocates. */
+    void rebuildPreview();
+
+    /** Called by editor components after they change the strip or the seed. */
+    void stripChanged();
+
+    juce::AudioProcessorValueTreeState apvts;
+    juce::ChangeBroadcaster changeBroadcaster;
+    uint32_t seed = 1;
+    std::atomic<bool> paramsDirty { false };
+    cb::PreviewEngine engine;
+
+    std::atomic<double> hostBpm { 0.0 };
+    std::atomic<int32_t> blockCounter { 0 };
+    bool hostWasPlaying = false; // audio thread only
+
+private:
+    /** Reads the play head: updates hostBpm, flags a host transport start and
+        returns the block's tempo, or 0 when it is unknown. Audio thread. */
+    double readPlayHead();
+
+    /** Acknowledges the current sequence and wraps the position into a new
+        one. Audio thread. */
+    const cb::PreviewEngine::Compiled* syncSequence();
+
+    void resync (const cb::PreviewEngine::Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi);
+    void render (const cb::PreviewEngine::Compiled& sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
+    void publishPlayback();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorChordsProcessor)
+};
