@@ -1,6 +1,9 @@
 #include "plugin/VantorChordsProcessor.h"
 
+#include "BinaryData.h"
+#include "engine/EventAssembly.h"
 #include "engine/Voicing.h"
+#include "plugin/SavedState.h"
 
 #include <cmath>
 
@@ -115,9 +118,28 @@ cb::ParamValues VantorChordsProcessor::paramValues() const
 
 // ---- lifecycle -----------------------------------------------------------------
 
+cb::Library VantorChordsProcessor::libraryFrom (const juce::String& json)
+{
+    try
+    {
+        return cb::Library::fromJson (json);
+    }
+    catch (const std::exception&)
+    {
+        return {}; // the plug-in runs on without a library
+    }
+}
+
+const cb::Library& VantorChordsProcessor::library()
+{
+    static const cb::Library shared = libraryFrom (juce::String::fromUTF8 (BinaryData::library_json, BinaryData::library_jsonSize));
+    return shared;
+}
+
 VantorChordsProcessor::VantorChordsProcessor()
     : juce::AudioProcessor (BusesProperties()),
-      apvts (*this, nullptr, "PARAMS", createLayout())
+      apvts (*this, nullptr, "PARAMS", createLayout()),
+      stateExchange ([this] (const StateExchange::Saved& loaded) { applyLoadedState (loaded); })
 {
     for (const auto& id : parameterIds())
         apvts.addParameterListener (id, this);
@@ -172,8 +194,12 @@ void VantorChordsProcessor::timerCallback()
 void VantorChordsProcessor::rebuildPreview()
 {
     paramsDirty.store (false);
-    auto events = std::make_shared<const std::vector<cb::NoteEvent>>();
-    engine.setSequence (std::move (events), 1.0, true);
+    auto events = std::make_shared<const std::vector<cb::NoteEvent>> (cb::eventsFor (paramValues(), strip, seed));
+    engine.setSequence (std::move (events), std::max (1.0, strip.lengthBeats()), true);
+
+    // Every change of the strip or the seed ends here, so this keeps what a
+    // save writes up to date.
+    stateExchange.publish (strip, seed);
 }
 
 void VantorChordsProcessor::stripChanged()
@@ -186,16 +212,37 @@ void VantorChordsProcessor::stripChanged()
 
 void VantorChordsProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
-    const auto state = apvts.copyState();
-    if (const auto xml = state.createXml())
+    const auto parameters = apvts.copyState();
+    if (! parameters.isValid())
+        return;
+
+    if (const auto xml = SavedState::document (parameters, stateExchange.saved()).createXml())
         copyXmlToBinary (*xml, destination);
 }
 
 void VantorChordsProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    if (data == nullptr)
+        return;
+
+    auto parsed = SavedState::parse (data, sizeInBytes, apvts.state.getType());
+    if (! parsed)
+        return;
+
+    // Parameters the document does not mention end at their defaults.
+    for (auto* parameter : getParameters())
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+    apvts.replaceState (parsed->parameters);
+
+    stateExchange.load (std::move (parsed->saved));
+}
+
+void VantorChordsProcessor::applyLoadedState (const StateExchange::Saved& loaded)
+{
+    seed = loaded.seed;
+    strip = loaded.strip;
+    rebuildPreview();
+    changeBroadcaster.sendChangeMessage();
 }
 
 // ---- audio thread ------------------------------------------------------------------

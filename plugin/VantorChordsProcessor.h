@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/ParamValues.h"
+#include "library/Library.h"
+#include "library/Strip.h"
 #include "plugin/PreviewEngine.h"
+#include "plugin/StateExchange.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,6 +26,13 @@ public:
     ~VantorChordsProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+    /** The progression library shared by every instance, loaded from the
+        embedded document on first use; empty if that document is malformed. */
+    static const cb::Library& library();
+
+    /** A library parsed from a document, or an empty one if it is malformed. */
+    static cb::Library libraryFrom (const juce::String& json);
 
     /** The ids of the fifteen parameters, in host index order. */
     static const juce::StringArray& parameterIds();
@@ -65,7 +75,8 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
     juce::ChangeBroadcaster changeBroadcaster;
-    uint32_t seed = 1;
+    cb::Strip strip;   // message thread only
+    uint32_t seed = 1; // message thread only
     std::atomic<bool> paramsDirty { false };
     cb::PreviewEngine engine;
 
@@ -73,7 +84,13 @@ public:
     std::atomic<int32_t> blockCounter { 0 };
     bool hostWasPlaying = false; // audio thread only
 
+    /** Saving and loading, which the host may run on any thread. */
+    StateExchange stateExchange;
+
 private:
+    /** Message thread: takes over a strip and seed loaded from saved state. */
+    void applyLoadedState (const StateExchange::Saved& loaded);
+
     /** Reads the play head: updates hostBpm, flags a host transport start and
         returns the block's tempo, or 0 when it is unknown. Audio thread. */
     double readPlayHead();

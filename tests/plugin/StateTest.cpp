@@ -1,0 +1,364 @@
+#include "plugin/SavedState.h"
+#include "plugin/VantorChordsProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <thread>
+
+namespace
+{
+cb::StripSlot slot (int rootOffset, cb::Quality quality, int bass, const char* roman, double bars)
+{
+    cb::StripSlot s;
+    s.chord = { rootOffset, quality, bass, roman };
+    s.lengthBars = bars;
+    return s;
+}
+
+juce::MemoryBlock framed (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
+    return block;
+}
+
+void load (VantorChordsProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::MemoryBlock save (VantorChordsProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void setParameter (VantorChordsProcessor& processor, const char* id, float denormalised)
+{
+    auto* p = processor.apvts.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (denormalised));
+}
+
+std::vector<float> parameterValues (VantorChordsProcessor& processor)
+{
+    std::vector<float> values;
+    for (auto* p : processor.getParameters())
+        values.push_back (p->getValue());
+    return values;
+}
+
+/** A strip with every feature: bass, override, melody, all three lengths. */
+cb::Strip richStrip()
+{
+    cb::Strip strip;
+    auto a = slot (0, cb::Quality::Major7, -1, "I", 1.0);
+    a.melody = { { 7, 0.0, 1.5, 100 }, { 12, 1.5, 0.5, 64 } };
+    auto b = slot (9, cb::Quality::Minor, 4, "vi", 0.5);
+    b.inversionOverride = 2;
+    auto c = slot (7, cb::Quality::Dominant7, -1, "V", 2.0);
+    c.inversionOverride = 0;
+    c.melody = { { -2, 3.0, 4.0, 1 } };
+    strip.add (a);
+    strip.add (b);
+    strip.add (c);
+    return strip;
+}
+} // namespace
+
+TEST (SavedStateRoundTrip, ReproducesParametersSeedAndEveryStripField)
+{
+    VantorChordsProcessor source;
+    setParameter (source, "root", 2.0f);
+    setParameter (source, "scale", 6.0f);
+    setParameter (source, "spread", 0.75f);
+    setParameter (source, "octave", -2.0f);
+    setParameter (source, "mode", 2.0f);
+    setParameter (source, "rate", 4.0f);
+    setParameter (source, "gate", 0.37f);
+    setParameter (source, "humanize", 0.9f);
+    setParameter (source, "topline", 0.0f);
+    source.strip = richStrip();
+    source.seed = 4294967295u;
+    source.stripChanged();
+
+    VantorChordsProcessor target;
+    load (target, save (source));
+
+    EXPECT_EQ (target.seed, 4294967295u);
+    EXPECT_EQ (target.strip, source.strip);
+    EXPECT_EQ (parameterValues (target), parameterValues (source));
+    EXPECT_EQ (target.engine.current.load()->length, 14.0) << "the loaded strip is playing";
+}
+
+TEST (SavedStateRoundTrip, DocumentLayout)
+{
+    VantorChordsProcessor processor;
+    processor.strip = richStrip();
+    processor.seed = 9;
+    processor.stripChanged();
+    const auto block = save (processor);
+
+    const auto* bytes = static_cast<const uint8_t*> (block.getData());
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), 0x21324356u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PARAMS"));
+    EXPECT_EQ (xml->getStringAttribute ("seed"), "9");
+    EXPECT_EQ (xml->getNumChildElements(), 16);
+    EXPECT_TRUE (xml->getChildElement (15)->hasTagName ("STRIP")) << "the strip comes last";
+    for (const auto& id : VantorChordsProcessor::parameterIds())
+        EXPECT_NE (xml->getChildByAttribute ("id", id), nullptr) << id;
+    const auto* second = xml->getChildByName ("STRIP")->getChildElement (1);
+    EXPECT_EQ (second->getStringAttribute ("inversionOverride"), "2");
+    EXPECT_FALSE (xml->getChildByName ("STRIP")->getChildElement (0)->hasAttribute ("inversionOverride"));
+}
+
+TEST (SavedStateLoading, ClampsAndDefaultsEveryValue)
+{
+    VantorChordsProcessor processor;
+    load (processor, framed (R"(<PARAMS seed="12"><STRIP>
+        <SLOT rootOffset="14" quality="30" bassOffset="-5" lengthBars="0.75" inversionOverride="9">
+          <NOTE semis="60" start="-2" length="0" velocity="0"/>
+          <NOTE/>
+          <OTHER semis="3"/>
+        </SLOT>
+        <SLOT rootOffset="-3" quality="-1" bassOffset="12" roman="bVII" lengthBars="1.4" inversionOverride="-1"/>
+        <SLOT lengthBars="1.6"/>
+        <SLOT lengthBars="7"/>
+        <SLOT lengthBars="nonsense" quality="inf"/>
+        <NOTSLOT/>
+      </STRIP></PARAMS>)"));
+
+    const auto& slots = processor.strip.slots;
+    ASSERT_EQ (slots.size(), 5u);
+    EXPECT_EQ (slots[0].chord.rootOffset, 11);
+    EXPECT_EQ (slots[0].chord.quality, static_cast<cb::Quality> (24));
+    EXPECT_EQ (slots[0].chord.bassOffset, -1);
+    EXPECT_EQ (slots[0].chord.roman, "");
+    EXPECT_EQ (slots[0].lengthBars, 0.5);
+    EXPECT_EQ (slots[0].inversionOverride, std::optional<int32_t> (3));
+    ASSERT_EQ (slots[0].melody.size(), 2u);
+    EXPECT_EQ (slots[0].melody[0], (cb::MelodyNote { 48, 0.0, 0.01, 1 }));
+    EXPECT_EQ (slots[0].melody[1], (cb::MelodyNote { 0, 0.0, 1.0, 100 }));
+
+    EXPECT_EQ (slots[1].chord.rootOffset, 0);
+    EXPECT_EQ (slots[1].chord.quality, static_cast<cb::Quality> (0));
+    EXPECT_EQ (slots[1].chord.bassOffset, 11);
+    EXPECT_EQ (slots[1].chord.roman, "bVII");
+    EXPECT_EQ (slots[1].lengthBars, 1.0);
+    EXPECT_EQ (slots[1].inversionOverride, std::optional<int32_t> (0));
+
+    EXPECT_EQ (slots[2].lengthBars, 2.0);
+    EXPECT_FALSE (slots[2].inversionOverride.has_value());
+    EXPECT_EQ (slots[2].chord.bassOffset, -1);
+    EXPECT_EQ (slots[3].lengthBars, 2.0);
+    EXPECT_EQ (slots[4].lengthBars, 0.5) << "unreadable text reads as 0, the nearest length is half a bar";
+    EXPECT_EQ (processor.seed, 12u);
+}
+
+TEST (SavedStateLoading, KeepsTheFirstSixteenOfTwentySlots)
+{
+    juce::String xml = "<PARAMS><STRIP>";
+    for (int i = 0; i < 20; ++i)
+        xml << "<SLOT rootOffset=\"" << (i % 12) << "\" roman=\"s" << i << "\"/>";
+    xml << "</STRIP></PARAMS>";
+
+    VantorChordsProcessor processor;
+    load (processor, framed (xml));
+    ASSERT_EQ (processor.strip.slots.size(), 16u);
+    EXPECT_EQ (processor.strip.slots.back().chord.roman, "s15");
+    EXPECT_EQ (processor.seed, 1u) << "no seed attribute";
+}
+
+TEST (SavedStateLoading, SeedIsTruncatedToThirtyTwoBits)
+{
+    VantorChordsProcessor processor;
+    load (processor, framed ("<PARAMS seed=\"4294967298\"/>"));
+    EXPECT_EQ (processor.seed, 2u);
+    load (processor, framed ("<PARAMS seed=\"-1\"/>"));
+    EXPECT_EQ (processor.seed, 4294967295u);
+}
+
+TEST (SavedStateLoading, ParametersMissingFromTheDocumentReturnToTheirDefaults)
+{
+    VantorChordsProcessor processor;
+    setParameter (processor, "rate", 0.0f);
+    setParameter (processor, "mode", 1.0f);
+    processor.strip = richStrip();
+    processor.stripChanged();
+
+    load (processor, framed (R"(<PARAMS><PARAM id="mode" value="2"/><PARAM id="nonsense" value="5"/></PARAMS>)"));
+    const auto v = processor.paramValues();
+    EXPECT_EQ (v.rate, 3);
+    EXPECT_EQ (v.mode, 2);
+    EXPECT_TRUE (processor.strip.slots.empty()) << "a document without a strip loads an empty strip";
+}
+
+TEST (SavedStateLoading, DataThatIsNotOursChangesNothing)
+{
+    VantorChordsProcessor processor;
+    setParameter (processor, "scale", 4.0f);
+    processor.strip = richStrip();
+    processor.seed = 55;
+    processor.stripChanged();
+    const auto before = save (processor);
+
+    auto wrongMagic = framed ("<PARAMS seed=\"3\"/>");
+    static_cast<uint8_t*> (wrongMagic.getData())[0] ^= 0xff;
+    auto zeroLength = framed ("<PARAMS seed=\"3\"/>");
+    juce::ByteOrder::littleEndianInt (zeroLength.getData());
+    std::memset (static_cast<uint8_t*> (zeroLength.getData()) + 4, 0, 4);
+
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> cases {
+        { "another root", framed ("<OTHERPLUGIN seed=\"3\"><STRIP/></OTHERPLUGIN>") },
+        { "wrong magic", wrongMagic },
+        { "stated length zero", zeroLength },
+        { "too short", juce::MemoryBlock (before.getData(), 8) },
+        { "not XML", juce::MemoryBlock ("VC2!\x05\0\0\0<<<<<", 13) },
+        { "empty", juce::MemoryBlock() },
+    };
+    for (const auto& [what, block] : cases)
+    {
+        SCOPED_TRACE (what);
+        load (processor, block);
+        EXPECT_EQ (save (processor), before);
+        EXPECT_EQ (processor.seed, 55u);
+    }
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_EQ (save (processor), before);
+}
+
+TEST (SavedStateLoading, SurvivesMutatedAndRandomDataWithAConsistentState)
+{
+    VantorChordsProcessor source;
+    source.strip = richStrip();
+    source.seed = 321;
+    source.stripChanged();
+    const auto valid = save (source);
+
+    VantorChordsProcessor processor;
+    std::mt19937 rng (2024);
+    std::uniform_int_distribution<int> byte (0, 255);
+    for (int i = 0; i < 3000; ++i)
+    {
+        juce::MemoryBlock data = valid;
+        auto* bytes = static_cast<uint8_t*> (data.getData());
+        const auto size = (int) data.getSize();
+        switch (i % 4)
+        {
+            case 0: // flip a few bytes of the XML text
+                for (int k = 0; k < 1 + i % 5; ++k)
+                    bytes[8 + rng() % (uint32_t) (size - 9)] = (uint8_t) byte (rng);
+                break;
+            case 1: // cut it short, keeping the stated length
+                data.setSize ((size_t) (rng() % (uint32_t) size));
+                break;
+            case 2: // random bytes behind a valid header
+                for (int k = 8; k < size; ++k)
+                    bytes[k] = (uint8_t) byte (rng);
+                break;
+            default: // anything at all
+                data.setSize (rng() % 64);
+                for (size_t k = 0; k < data.getSize(); ++k)
+                    static_cast<uint8_t*> (data.getData())[k] = (uint8_t) byte (rng);
+        }
+        load (processor, data);
+
+        ASSERT_LE (processor.strip.slots.size(), 16u);
+        for (const auto& s : processor.strip.slots)
+        {
+            ASSERT_TRUE (s.chord.rootOffset >= 0 && s.chord.rootOffset <= 11);
+            ASSERT_TRUE ((int) s.chord.quality >= 0 && (int) s.chord.quality <= 24);
+            ASSERT_TRUE (s.chord.bassOffset >= -1 && s.chord.bassOffset <= 11);
+            ASSERT_TRUE (s.lengthBars == 0.5 || s.lengthBars == 1.0 || s.lengthBars == 2.0);
+            for (const auto& n : s.melody)
+                ASSERT_TRUE (n.semis >= -36 && n.semis <= 48 && n.start >= 0.0 && n.length >= 0.01
+                             && n.velocity >= 1 && n.velocity <= 127);
+        }
+        const auto v = processor.paramValues();
+        ASSERT_TRUE (v.gate >= 0.1f && v.gate <= 1.0f);
+        ASSERT_TRUE (v.swing >= 0.0f && v.swing <= 0.6f);
+    }
+}
+
+TEST (SavedStateThreads, LoadOnAHostThreadIsAppliedOnTheMessageThread)
+{
+    VantorChordsProcessor source;
+    source.strip = richStrip();
+    source.seed = 99;
+    source.stripChanged();
+    const auto document = save (source);
+
+    VantorChordsProcessor processor;
+    juce::MemoryBlock savedRightAfter;
+    std::thread host ([&]
+    {
+        load (processor, document);
+        processor.getStateInformation (savedRightAfter);
+    });
+    host.join();
+
+    // Saving right after loading, before the message thread has caught up,
+    // already writes the loaded strip and seed.
+    VantorChordsProcessor check;
+    load (check, savedRightAfter);
+    EXPECT_EQ (check.strip, source.strip);
+    EXPECT_EQ (check.seed, 99u);
+
+    // The processor's own strip and seed change only on the message thread.
+    EXPECT_TRUE (processor.strip.slots.empty());
+    processor.stateExchange.applyPending();
+    EXPECT_EQ (processor.strip, source.strip);
+    EXPECT_EQ (processor.seed, 99u);
+    EXPECT_DOUBLE_EQ (processor.engine.current.load()->length, 14.0);
+}
+
+TEST (SavedStateThreads, SavesAndLoadsOnAnotherThreadWhileTheEditorEditsTheStrip)
+{
+    VantorChordsProcessor source;
+    source.strip = richStrip();
+    source.stripChanged();
+    const auto document = save (source);
+
+    VantorChordsProcessor processor;
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 300; ++i)
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            if (i % 3 == 0)
+                load (processor, document);
+            else
+                load (processor, block);
+        }
+        done.store (true);
+    });
+
+    // The message thread keeps editing, as the strip view would.
+    std::mt19937 rng (5);
+    while (! done.load())
+    {
+        processor.stateExchange.applyPending();
+        if (processor.strip.slots.size() < 16)
+            processor.strip.add (slot ((int) (rng() % 12), cb::Quality::Minor7, -1, "x", 1.0));
+        else
+            processor.strip.slots.clear();
+        processor.seed = rng();
+        processor.stripChanged();
+    }
+    host.join();
+    processor.stateExchange.applyPending();
+
+    // What a save writes now is exactly the processor's own state.
+    VantorChordsProcessor check;
+    load (check, save (processor));
+    EXPECT_EQ (check.strip, processor.strip);
+    EXPECT_EQ (check.seed, processor.seed);
+}
