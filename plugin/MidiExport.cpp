@@ -1,0 +1,180 @@
+#include "plugin/MidiExport.h"
+
+#include "engine/Accidentals.h"
+#include "engine/Complexity.h"
+#include "engine/EventAssembly.h"
+#include "engine/MidiFileBuilder.h"
+#include "engine/Naming.h"
+#include "engine/PatternGenerator.h"
+#include "engine/Scale.h"
+#include "library/StripVoicing.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <limits>
+
+namespace cb
+{
+
+namespace
+{
+    /** A decimal index, optionally negative. Values too large for an int
+        saturate, which keeps them out of range of any strip. */
+    std::optional<int> parseIndex (const juce::String& text)
+    {
+        auto digits = text;
+        const bool negative = digits.startsWithChar ('-');
+        if (negative)
+            digits = digits.substring (1);
+
+        if (digits.isEmpty() || ! digits.containsOnly ("0123456789"))
+            return std::nullopt;
+
+        const auto significant = digits.trimCharactersAtStart ("0");
+        const int value = significant.length() > 9 ? std::numeric_limits<int>::max()
+                                                   : significant.getIntValue();
+        return negative ? -value : value;
+    }
+
+    bool validSlot (const Strip& strip, int index)
+    {
+        return index >= 0 && index < (int) strip.slots.size();
+    }
+}
+
+std::optional<ExportTarget> ExportTarget::fromDescription (const juce::var& description)
+{
+    if (! description.isString())
+        return std::nullopt;
+
+    const auto text = description.toString();
+    if (text == "strip")
+        return strip();
+
+    if (text.startsWith ("slot:"))
+        if (const auto index = parseIndex (text.fromFirstOccurrenceOf (":", false, false)))
+            return oneSlot (*index);
+
+    return std::nullopt;
+}
+
+std::optional<ExportNotes> exportNotes (const Strip& strip, const ParamValues& values, uint32_t seed,
+                                        const ExportTarget& target)
+{
+    if (strip.slots.empty())
+        return std::nullopt;
+
+    if (target.wholeStrip)
+        return ExportNotes { eventsFor (values, strip, seed), strip.lengthBeats() };
+
+    if (! validSlot (strip, target.slot))
+        return std::nullopt;
+
+    // Voicing needs the whole strip: the slot must sound as it does in context.
+    const auto voiced = voiceStrip (strip, values.root, static_cast<Scale> (values.scale),
+                                    values.complexity, voicingFor (values));
+    const auto& slot = voiced[(size_t) target.slot];
+
+    ExportNotes result { generateEvents ({ slot }, styleFor (values, seed)), slot.lengthBeats };
+
+    if (values.topline)
+    {
+        Strip single;
+        single.add (strip.slots[(size_t) target.slot]);
+        appendSorted (result.notes, melodyEvents (single, values.root, values.octave));
+    }
+    return result;
+}
+
+juce::String slotName (const StripSlot& slot, const ParamValues& values, bool forFileName)
+{
+    const auto scale = static_cast<Scale> (values.scale);
+    const auto chord = applyComplexity (slot.chord, scale, juce::jlimit (0, maxComplexity, values.complexity));
+    const auto text = juce::String::fromUTF8 (prettyAccidentals (chordNameInKey (chord, values.root, scale)).c_str());
+    return forFileName ? text.replace ("/", "_") : text;
+}
+
+juce::String exportName (const Strip& strip, const ParamValues& values, const ExportTarget& target)
+{
+    if (! target.wholeStrip)
+        return validSlot (strip, target.slot) ? slotName (strip.slots[(size_t) target.slot], values, true)
+                                              : juce::String();
+
+    juce::StringArray names;
+    for (const auto& slot : strip.slots)
+        names.add (slotName (slot, values, true));
+    return names.joinIntoString ("-");
+}
+
+juce::String legalFileName (const juce::String& name)
+{
+    const auto legal = juce::File::createLegalFileName (name.trim());
+    return legal.isEmpty() ? juce::String ("Vantor Chords") : legal;
+}
+
+juce::File exportFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("VantorChords");
+}
+
+bool writeMidiFile (const juce::File& file, const NoteList& notes, double lengthBeats,
+                    std::optional<double> tempo)
+{
+    if (file.exists() && ! file.deleteFile())
+        return false;
+
+    bool written = false;
+    {
+        juce::FileOutputStream stream (file);
+        if (stream.openedOk())
+        {
+            written = buildMidiFile (notes, lengthBeats, tempo).writeTo (stream);
+            stream.flush();
+            written = written && stream.getStatus().wasOk();
+        }
+    }
+
+    // Never hand out a truncated file: the host would import whatever is there.
+    if (! written)
+    {
+        file.deleteFile();
+        return false;
+    }
+    return file.existsAsFile();
+}
+
+std::optional<juce::File> exportMidi (const Strip& strip, const ParamValues& values, uint32_t seed,
+                                      const ExportTarget& target, double hostBpm, const juce::File& folder)
+{
+    const auto rendered = exportNotes (strip, values, seed, target);
+    if (! rendered.has_value() || rendered->notes.empty())
+        return std::nullopt;
+
+    const auto tempo = hostBpm > 0.0 ? std::optional<double> (hostBpm) : std::nullopt;
+
+    if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
+        return std::nullopt;
+
+    const auto file = folder.getChildFile (legalFileName (exportName (strip, values, target)) + ".mid");
+    if (! writeMidiFile (file, rendered->notes, rendered->lengthBeats, tempo))
+        return std::nullopt;
+
+    return file;
+}
+
+bool prepareDragFiles (const juce::var& description, const Strip& strip, const ParamValues& values,
+                       uint32_t seed, double hostBpm, juce::StringArray& files)
+{
+    const auto target = ExportTarget::fromDescription (description);
+    if (! target.has_value())
+        return false;
+
+    const auto file = exportMidi (strip, values, seed, *target, hostBpm);
+    if (! file.has_value())
+        return false;
+
+    files.add (file->getFullPathName());
+    return true;
+}
+
+} // namespace cb

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/NoteEvent.h"
+#include "engine/ParamValues.h"
+#include "library/Strip.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace cb
+{
+
+/** What a drag-out exports: the whole strip or one of its slots. */
+struct ExportTarget
+{
+    bool wholeStrip = true;
+    int slot = 0; // strip index; read only when wholeStrip is false
+
+    static ExportTarget strip() { return { true, 0 }; }
+    static ExportTarget oneSlot (int index) { return { false, index }; }
+
+    /** Reads a drag description: the text "strip", or "slot:" followed by a
+        decimal index (which may still be out of range for the strip).
+        Anything else gives no target. */
+    static std::optional<ExportTarget> fromDescription (const juce::var& description);
+};
+
+/** The notes of an export, in beats from its start, and its length. */
+struct ExportNotes
+{
+    NoteList notes;
+    double lengthBeats = 0.0;
+};
+
+/** The notes an export writes, exactly as the preview renders them.
+    Whole strip: cb::eventsFor over the strip, length = the strip's length.
+    One slot: the whole strip is voiced so that the slot sounds as in context,
+    then that slot alone is rendered (its own successor for anticipating
+    rhythms, the random draws starting afresh) with its melody when the top
+    line is on; length = the slot's length, notes start at 0.
+    None for an empty strip or a slot index outside it. The note list itself
+    may be empty. */
+std::optional<ExportNotes> exportNotes (const Strip& strip, const ParamValues& values, uint32_t seed,
+                                        const ExportTarget& target);
+
+/** The name of a slot as its card shows it: complexity applied, spelled in
+    the key, accidentals as symbols. For a file name the "/" of a slash chord
+    becomes "_". */
+juce::String slotName (const StripSlot& slot, const ParamValues& values, bool forFileName);
+
+/** The file-name form of the slot names of an export: one slot's name, or
+    every slot's joined by "-" for the whole strip. Empty when the target
+    lies outside the strip. */
+juce::String exportName (const Strip& strip, const ParamValues& values, const ExportTarget& target);
+
+/** The name trimmed and made a legal file name (juce::File's rule: the
+    characters "#@,;:<>*^|?\/ and the double quote removed, at most 128
+    characters keeping a short extension); "Vantor Chords" when nothing is
+    left. */
+juce::String legalFileName (const juce::String& name);
+
+/** The folder drag-out files are written to: "VantorChords" in the system's
+    temporary directory (not created here). */
+juce::File exportFolder();
+
+/** Writes the notes as a Standard MIDI File (cb::buildMidiFile) to the file,
+    replacing any file of that name. Returns true when the whole file was
+    written; a file that could not be written completely is removed. */
+bool writeMidiFile (const juce::File& file, const NoteList& notes, double lengthBeats,
+                    std::optional<double> tempo);
+
+/** The drag-out export: renders the target, writes "<name>.mid" into the
+    folder (created if missing, an earlier file of that name overwritten)
+    and returns the written file. hostBpm above 0 is written as the tempo,
+    anything else writes 120 bpm. None, and no file, for an empty strip, a
+    slot outside the strip, an export without notes or a failed write. */
+std::optional<juce::File> exportMidi (const Strip& strip, const ParamValues& values, uint32_t seed,
+                                      const ExportTarget& target, double hostBpm,
+                                      const juce::File& folder = exportFolder());
+
+/** The chord strip's answer to the external drag query: exports what the
+    description names and appends the file's full path to files. Returns
+    false, appending nothing, when there is nothing to export. */
+bool prepareDragFiles (const juce::var& description, const Strip& strip, const ParamValues& values,
+                       uint32_t seed, double hostBpm, juce::StringArray& files);
+
+} // namespace cb

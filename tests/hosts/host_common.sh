@@ -1,0 +1,81 @@
+# Shared helpers of the host tests (sourced, not run).
+# Every process a test starts is recorded with track_pid and killed by PID
+# when the test exits, whatever the outcome; all files live in $work.
+
+step="setup"
+pids=()
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-host.XXXXXX")
+
+fail()
+{
+    echo "FAILED [$test_name: $step] $1"
+    shift
+    for log in "$@"; do
+        [ -s "$log" ] && { echo "--- $(basename "$log") ---"; tail -n 40 "$log"; }
+    done
+    exit 1
+}
+
+track_pid() { pids+=("$1"); }
+
+cleanup()
+{
+    local pid
+    for pid in "${pids[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Polls a command until it succeeds, for at most the given seconds.
+wait_for()
+{
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.2
+    done
+}
+
+require_tools()
+{
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+}
+
+# Copies a plug-in bundle into the work folder, so that a rebuild of the
+# artefacts cannot change it under a running host.
+copy_bundle()
+{
+    local source=$1 dest=$2
+    [ -d "$source" ] || fail "no bundle at $source"
+    mkdir -p "$dest"
+    cp -R "$source" "$dest/" || fail "cannot copy $source"
+    echo "$dest/$(basename "$source")"
+}
+
+# Starts a private JACK server on the dummy backend under a name used by
+# this run only; JACK clients started afterwards connect to it.
+start_jack()
+{
+    step="start JACK (dummy backend)"
+    export JACK_DEFAULT_SERVER="vantor-test-$$-$RANDOM"
+    export JACK_NO_AUDIO_RESERVATION=1
+    export JACK_NO_START_SERVER=1
+    jackd --no-realtime -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
+    track_pid $!
+    wait_for 20 jack_lsp || fail "the JACK server '$JACK_DEFAULT_SERVER' did not come up" "$work/jackd.log"
+}
