@@ -436,12 +436,12 @@ TEST_F (MidiExportFiles, OneBarCChordAtOneHundredBpmByteForByte)
         'M', 'T', 'r', 'k', 0, 0, 0, 40,
         0x00, 0xff, 0x51, 0x03, 0x09, 0x27, 0xc0,       // 600000 us per quarter
         0x00, 0xff, 0x58, 0x04, 0x04, 0x02, 0x01, 0x60, // 4/4
-        0x00, 0x90, 60, 100,
-        0x00, 64, 100,
-        0x00, 67, 100,
-        0x9e, 0x00, 0x80, 60, 0,                        // 3840 ticks later
-        0x00, 64, 0,
-        0x00, 67, 0,
+        0x00, 0x90, 48, 100,                            // C3 E3 G3, the close voicing
+        0x00, 52, 100,
+        0x00, 55, 100,
+        0x9e, 0x00, 0x80, 48, 0,                        // 3840 ticks later
+        0x00, 52, 0,
+        0x00, 55, 0,
         0x00, 0xff, 0x2f, 0x00,                         // end of track at 3840
     };
     EXPECT_EQ (bytesOf (*file), expected);

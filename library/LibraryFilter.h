@@ -1,0 +1,18 @@
+#pragma once
+
+#include "library/LibraryEntry.h"
+
+#include <string>
+
+namespace cb
+{
+
+/** The library drawer's filter and search: genre (empty: any) equal to the
+    entry's genre, mood (empty: any) equal to one of its moods, and the query
+    (trimmed and lower-cased here) empty, or found in the lower-cased name or
+    in the lower-cased name of one of its chords in the key (tonic pitch
+    class) with the entry's own scale. */
+bool matchesFilter (const LibraryEntry& entry, const std::string& genre, const std::string& mood,
+                    const std::string& query, int key);
+
+} // namespace cb

@@ -1,0 +1,387 @@
+#include "engine/Naming.h"
+#include "library/Library.h"
+#include "plugin/MidiExport.h"
+#include "plugin/VantorChordsProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+#ifdef VANTOR_CLI_PATH
+const char* const cliPath = VANTOR_CLI_PATH;
+#else
+const char* const cliPath = VANTOR_BINARY_DIR "/tools/vantor-chords/vantor-chords";
+#endif
+
+struct Result
+{
+    int status = -1;
+    std::string output; // standard output, or standard error when asked for
+};
+
+Result runCli (const std::vector<std::string>& args, bool readErrors = false)
+{
+    juce::StringArray command { cliPath };
+    for (const auto& a : args)
+        command.add (juce::String::fromUTF8 (a.c_str()));
+
+    juce::ChildProcess process;
+    Result result;
+    if (! process.start (command, readErrors ? juce::ChildProcess::wantStdErr : juce::ChildProcess::wantStdOut))
+    {
+        ADD_FAILURE() << "cannot start " << cliPath;
+        return result;
+    }
+    result.output = process.readAllProcessOutput().toStdString();
+    process.waitForProcessToFinish (20000);
+    result.status = (int) process.getExitCode();
+    return result;
+}
+
+std::vector<std::string> lines (const std::string& text)
+{
+    juce::StringArray split;
+    split.addLines (juce::String::fromUTF8 (text.c_str()));
+    split.removeEmptyStrings();
+    std::vector<std::string> result;
+    for (const auto& line : split)
+        result.push_back (line.toStdString());
+    return result;
+}
+
+std::vector<std::string> listedIds (const std::string& listing)
+{
+    std::vector<std::string> ids;
+    for (const auto& line : lines (listing))
+        ids.push_back (line.substr (0, line.find ('\t')));
+    return ids;
+}
+
+const cb::LibraryEntry& entry (const std::string& id)
+{
+    const auto& entries = VantorChordsProcessor::library().entries;
+    const auto found = std::find_if (entries.begin(), entries.end(), [&] (const auto& e) { return e.id == id; });
+    EXPECT_NE (found, entries.end()) << id;
+    return *found;
+}
+
+juce::MemoryBlock contents (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    EXPECT_TRUE (file.loadFileAsData (block)) << file.getFullPathName();
+    return block;
+}
+
+class VantorChordsCli : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (juce::File (cliPath).existsAsFile()) << "build the vantor-chords target first: " << cliPath;
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-cli-test", "");
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    std::string path (const char* name) const { return folder.getChildFile (name).getFullPathName().toStdString(); }
+
+    /** The file the plug-in's whole-strip drag-out writes for the strip. */
+    juce::MemoryBlock pluginExport (const cb::Strip& strip, const cb::ParamValues& values, double hostBpm) const
+    {
+        const auto file = cb::exportMidi (strip, values, values.seed, cb::ExportTarget::strip(), hostBpm,
+                                          folder.getChildFile ("plugin"));
+        EXPECT_TRUE (file.has_value());
+        return file.has_value() ? contents (*file) : juce::MemoryBlock();
+    }
+
+    juce::File folder;
+};
+
+// ---- render equals the plug-in's export --------------------------------------------------
+
+TEST_F (VantorChordsCli, LibraryEntryWithDefaultsEqualsThePluginExport)
+{
+    for (const auto* id : { "pop-001", "vantor-002", "jazz-004" })
+    {
+        const auto result = runCli ({ "render", id, "-o", path ("out.mid") });
+        ASSERT_EQ (result.status, 0) << id;
+
+        // Loading an entry sets the scale to the entry's own; the rest are defaults.
+        cb::ParamValues values;
+        values.scale = static_cast<int32_t> (entry (id).scale);
+        EXPECT_EQ (contents (folder.getChildFile ("out.mid")), pluginExport (cb::toStrip (entry (id)), values, 0.0)) << id;
+    }
+}
+
+TEST_F (VantorChordsCli, ArpeggioWithHumanizeEqualsThePluginExport)
+{
+    const auto result = runCli ({ "render", "vantor-005", "--mode", "Arp", "--arp", "pendulum", "--rate=1/16T",
+                                  "--humanize", "0.5", "--gate", "0.5", "--spread", "Wide", "--root", "C",
+                                  "--scale", "Harmonic Minor", "--complexity", "3", "--arpOctaves", "2",
+                                  "--octave", "-1", "--swing", "0.3", "--topline", "off",
+                                  "--seed", "4242", "--bpm", "97", "-o", path ("arp.mid") });
+    ASSERT_EQ (result.status, 0) << result.output;
+
+    cb::ParamValues values;
+    values.root = 0;
+    values.scale = 6;
+    values.complexity = 3;
+    values.spread = 1.0f;
+    values.octave = -1;
+    values.mode = 2;
+    values.arp = 1;
+    values.rate = 4;
+    values.gate = 0.5f;
+    values.swing = 0.3f;
+    values.arpOctaves = 2;
+    values.humanize = 0.5f;
+    values.topline = false;
+    values.seed = 4242;
+    EXPECT_EQ (contents (folder.getChildFile ("arp.mid")), pluginExport (cb::toStrip (entry ("vantor-005")), values, 97.0));
+}
+
+TEST_F (VantorChordsCli, ChordsTextBuildsTheStripAsWritten)
+{
+    const auto result = runCli ({ "render", "--chords", "I:maj7 vi:m7@0.5  ii:m7/V V:7@2 bVII", "--root", "D",
+                                  "--scale", "major", "-o", path ("chords.mid") });
+    ASSERT_EQ (result.status, 0) << result.output;
+
+    const auto slot = [] (int root, cb::Quality quality, const char* roman, double bars, int bass = -1)
+    {
+        cb::StripSlot s;
+        s.chord = { root, quality, bass, roman };
+        s.lengthBars = bars;
+        return s;
+    };
+    cb::Strip strip;
+    strip.add (slot (0, cb::Quality::Major7, "I", 1.0));
+    strip.add (slot (9, cb::Quality::Minor7, "vi", 0.5));
+    strip.add (slot (2, cb::Quality::Minor7, "ii", 1.0, 7));
+    strip.add (slot (7, cb::Quality::Dominant7, "V", 2.0));
+    strip.add (slot (10, cb::Quality::Major, "bVII", 1.0));
+
+    cb::ParamValues values;
+    values.root = 2;
+    values.scale = 0;
+    EXPECT_EQ (contents (folder.getChildFile ("chords.mid")), pluginExport (strip, values, 0.0));
+}
+
+TEST_F (VantorChordsCli, ReplacesAnExistingFileAndLeavesNothingElse)
+{
+    const auto target = folder.getChildFile ("song.mid");
+    ASSERT_TRUE (target.replaceWithText (juce::String::repeatedString ("old ", 4000)));
+
+    ASSERT_EQ (runCli ({ "render", "pop-004", "-o", path ("song.mid") }).status, 0);
+
+    cb::ParamValues values;
+    values.scale = static_cast<int32_t> (entry ("pop-004").scale);
+    EXPECT_EQ (contents (target), pluginExport (cb::toStrip (entry ("pop-004")), values, 0.0));
+    folder.getChildFile ("plugin").deleteRecursively();
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1); // no temporary left
+}
+
+TEST_F (VantorChordsCli, PrintShowsEveryNote)
+{
+    const auto result = runCli ({ "render", "--chords", "I IV", "--root", "C", "--scale", "Major", "--complexity", "0",
+                                  "--print", "-o", path ("p.mid") });
+    ASSERT_EQ (result.status, 0);
+
+    const auto out = lines (result.output);
+    ASSERT_EQ (out.size(), 8u); // header, six notes, the "wrote" line
+    EXPECT_EQ (out[1], "0.0000\t4.0000\tC3\t48\t100");
+    EXPECT_EQ (out[4], "4.0000\t4.0000\tF3\t53\t100");
+    EXPECT_EQ (out[7].rfind ("wrote " + path ("p.mid"), 0), 0u) << out[7];
+}
+
+// ---- list ----------------------------------------------------------------------------
+
+TEST_F (VantorChordsCli, ListFiltersByGenreAndMoodExactly)
+{
+    std::vector<std::string> expected;
+    for (const auto& e : VantorChordsProcessor::library().entries)
+        if (e.genre == "Pop" && std::find (e.moods.begin(), e.moods.end(), "Happy") != e.moods.end())
+            expected.push_back (e.id);
+
+    const auto result = runCli ({ "list", "--genre", "Pop", "--mood", "Happy" });
+    ASSERT_EQ (result.status, 0);
+    EXPECT_EQ (listedIds (result.output), expected);
+    EXPECT_FALSE (expected.empty());
+
+    // One line: id, name, chord names in the key (A by default), numerals.
+    EXPECT_EQ (lines (result.output).front(), "pop-001\tGolden Hour\tA - E - F#m - D\tI - V - vi - IV");
+
+    EXPECT_EQ (lines (runCli ({ "list" }).output).size(), VantorChordsProcessor::library().entries.size());
+}
+
+TEST_F (VantorChordsCli, SearchMatchesNamesAndChordNamesInTheKey)
+{
+    const auto search = [] (const std::string& text, const std::string& key)
+    {
+        const auto result = runCli ({ "list", "--search", text, "--key", key });
+        EXPECT_EQ (result.status, 0);
+        return listedIds (result.output);
+    };
+
+    const auto expected = [] (const std::string& query, int key)
+    {
+        std::vector<std::string> ids;
+        for (const auto& e : VantorChordsProcessor::library().entries)
+        {
+            bool found = cb::lowerCase (e.name).find (query) != std::string::npos;
+            for (const auto& chord : e.chords)
+                found = found || cb::lowerCase (cb::chordNameInKey (chord, key, e.scale)).find (query) != std::string::npos;
+            if (found)
+                ids.push_back (e.id);
+        }
+        return ids;
+    };
+
+    // Names: trimmed, any case.
+    const auto golden = search ("  GOLDEN ", "A");
+    EXPECT_EQ (golden, expected ("golden", 9));
+    EXPECT_NE (std::find (golden.begin(), golden.end(), "pop-001"), golden.end());
+
+    // A chord name follows the key.
+    const auto inD = search ("f#m7", "D");
+    const auto inE = search ("f#m7", "E");
+    EXPECT_EQ (inD, expected ("f#m7", 2));
+    EXPECT_EQ (inE, expected ("f#m7", 4));
+    EXPECT_NE (inD, inE);
+    EXPECT_FALSE (inD.empty());
+}
+
+// ---- bad input ------------------------------------------------------------------------
+
+TEST_F (VantorChordsCli, BadInputExitsWithTwoAndWritesNothing)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string named; // the message must name this
+        bool listsAccepted = true;
+    };
+
+    const std::vector<Case> cases {
+        { { "render", "pop-001", "--volume", "3" }, "--volume" },
+        { { "render", "no-such-entry" }, "no-such-entry" },
+        { { "render", "--chords", "I:maj7 IIV:m7" }, "IIV" },
+        { { "render", "--chords", "I:maj7 V:7@3" }, "\"3\"" },
+        { { "render", "--chords", "I:mj7" }, "mj7" },
+        { { "render", "--chords", "  " }, "--chords" },
+        { { "render", "--chords", "I I I I I I I I I I I I I I I I I" }, "17" },
+        { { "render", "pop-001", "--gate", "1.5" }, "1.5" },
+        { { "render", "pop-001", "--octave", "3" }, "-2 to 2" },
+        { { "render", "pop-001", "--rate", "1/32" }, "1/16T" },
+        { { "render", "pop-001", "--spread", "0.3x" }, "Wide" },
+        { { "render", "pop-001", "--mode", "5" }, "Chords, Rhythm, Arp" },
+        { { "render", "pop-001", "--topline", "maybe" }, "on or off" },
+        { { "render", "pop-001", "--seed", "4294967296" }, "--seed" },
+        { { "render", "pop-001", "--bpm", "0" }, "--bpm" },
+        { { "render", "pop-001", "--chords", "I V" }, "ENTRY-ID or --chords", false },
+        { { "render", "pop-001", "pop-002" }, "pop-002", false },
+        { { "render", "pop-001", "--gate" }, "--gate" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto args = c.args;
+        if (args.back() != "--gate")
+        {
+            args.push_back ("-o");
+            args.push_back (path ("bad.mid"));
+        }
+        const auto result = runCli (args, true);
+        EXPECT_EQ (result.status, 2) << c.named;
+        EXPECT_EQ (lines (result.output).size(), 1u) << result.output;
+        EXPECT_NE (result.output.find (c.named), std::string::npos) << result.output;
+        if (c.listsAccepted)
+        {
+            EXPECT_NE (result.output.find ("accepted"), std::string::npos) << result.output;
+        }
+    }
+
+    for (const auto& other : std::vector<std::vector<std::string>> { { "list", "--genre", "Polka" },
+                                                                      { "list", "--key", "H" },
+                                                                      { "list", "--sort" },
+                                                                      { "shuffle" },
+                                                                      { "render", "pop-001" } })
+    {
+        const auto result = runCli (other, true);
+        EXPECT_EQ (result.status, 2) << other[0];
+        EXPECT_EQ (lines (result.output).size(), 1u) << result.output;
+    }
+
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+}
+
+TEST_F (VantorChordsCli, HelpExitsWithZero)
+{
+    for (const auto& args : std::vector<std::vector<std::string>> { {}, { "--help" }, { "help", "render" },
+                                                                     { "render", "--help" }, { "list", "-h" } })
+    {
+        const auto result = runCli (args);
+        EXPECT_EQ (result.status, 0);
+        EXPECT_NE (result.output.find ("Usage"), std::string::npos) << result.output;
+    }
+    EXPECT_NE (runCli ({ "help", "render" }).output.find ("--arpOctaves"), std::string::npos);
+}
+
+// ---- an independent reader -----------------------------------------------------------------
+
+bool succeeds (const std::string& command)
+{
+    return std::system (command.c_str()) == 0;
+}
+
+TEST_F (VantorChordsCli, AnIndependentReaderSeesTheNotesAndTempo)
+{
+    // Debian's python3-mido; the system interpreter is tried too, for
+    // machines where python3 on the path is another installation.
+    std::string python;
+    for (const auto* candidate : { "python3", "/usr/bin/python3" })
+        if (succeeds (std::string (candidate) + " -c 'import mido' > /dev/null 2>&1"))
+        {
+            python = candidate;
+            break;
+        }
+    if (python.empty())
+        GTEST_SKIP() << "python3 with the mido module (Debian package python3-mido) is not installed";
+
+    const auto result = runCli ({ "render", "pop-001", "--mode", "Rhythm", "--rhythm", "Offbeat", "--bpm", "100",
+                                  "-o", path ("read.mid") });
+    ASSERT_EQ (result.status, 0);
+
+    cb::ParamValues values;
+    values.scale = static_cast<int32_t> (entry ("pop-001").scale);
+    values.mode = 1;
+    values.rhythm = 1;
+    const auto notes = cb::exportNotes (cb::toStrip (entry ("pop-001")), values, 1, cb::ExportTarget::strip());
+    ASSERT_TRUE (notes.has_value());
+
+    const auto script = folder.getChildFile ("read.py");
+    const auto listing = folder.getChildFile ("listing.txt");
+    ASSERT_TRUE (script.replaceWithText (
+        "import sys, mido\n"
+        "f = mido.MidiFile(sys.argv[1])\n"
+        "msgs = [m for t in f.tracks for m in t]\n"
+        "ons = sum(1 for m in msgs if m.type == 'note_on' and m.velocity > 0)\n"
+        "offs = sum(1 for m in msgs if m.type == 'note_off')\n"
+        "tempo = [m.tempo for m in msgs if m.type == 'set_tempo']\n"
+        "open(sys.argv[2], 'w').write('%d %d %d %s %d' % (f.type, f.ticks_per_beat, ons, tempo, offs))\n"));
+
+    ASSERT_TRUE (succeeds (python + " '" + script.getFullPathName().toStdString() + "' '" + path ("read.mid") + "' '"
+                           + listing.getFullPathName().toStdString() + "'"));
+    EXPECT_EQ (listing.loadFileAsString().toStdString(),
+               "1 960 " + std::to_string (notes->notes.size()) + " [600000] " + std::to_string (notes->notes.size()));
+    EXPECT_GT (notes->notes.size(), 16u);
+}
+
+} // namespace
