@@ -4,6 +4,7 @@
 #include "engine/EventAssembly.h"
 #include "engine/Voicing.h"
 #include "plugin/SavedState.h"
+#include "ui/editor/VantorChordsEditor.h"
 
 #include <cmath>
 
@@ -162,7 +163,7 @@ const juce::String VantorChordsProcessor::getName() const
 
 juce::AudioProcessorEditor* VantorChordsProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VantorChordsEditor (*this);
 }
 
 void VantorChordsProcessor::prepareToPlay (double sampleRate, int)

@@ -10,7 +10,7 @@ packages=(
     libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
     libpng-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    lilv-utils python3 python3-mido
+    lilv-utils serdi jackd2 jalv ardour python3 python3-mido
     fonts-dejavu-core
 )
 

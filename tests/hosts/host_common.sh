@@ -18,21 +18,23 @@ fail()
 
 track_pid() { pids+=("$1"); }
 
+# Stops the processes in the reverse order of their start, each before the
+# next: clients leave a JACK server before the server itself stops, so it
+# shuts down cleanly and frees its entry in JACK's server registry.
 cleanup()
 {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill -TERM "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        for _ in $(seq 50); do
+    local i pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill -TERM "$pid" 2>/dev/null || continue
+        for _ in $(seq 150); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
         kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
-    rm -rf "$work"
+    [ -n "${VANTOR_KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -47,6 +49,9 @@ wait_for()
         sleep 0.2
     done
 }
+
+# Whether the JACK graph has this port (jack_lsp succeeds even when it has not).
+has_port() { jack_lsp 2>/dev/null | grep -qxF "$1"; }
 
 require_tools()
 {

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Runs the plug-in in headless Ardour 7 (ardour7-lua, "None (Dummy)" backend)
+# on a MIDI track between a Lua MIDI source and a Lua MIDI counter:
+#   1. create a session, instantiate the plug-in, check that blocks run and
+#      that MIDI passes through it unchanged, set all fifteen parameters from
+#      the host, save; the plug-in's own saved state must hold those values;
+#   2. with a state writer: replace the saved state by a prepared one (same
+#      parameter values, a seed and a library progression on the strip);
+#   3. reopen the session, check it still processes, read the parameters in
+#      the host, save again: the plug-in's state must come back identical
+#      (and the prepared seed and strip must have survived).
+# Usage: ardour_session.sh <LV2|VST3> <bundle dir> <LV2 uri or VST3 name> [state writer]
+# (a folder inside a VST3 bundle stands for the bundle)
+set -euo pipefail
+format=${1:-}
+test_name="ardour ${format}"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/host_common.sh"
+
+[ $# -ge 3 ] && { [ "$format" = LV2 ] || [ "$format" = VST3 ]; } \
+    || fail "usage: ardour_session.sh <LV2|VST3> <bundle dir> <LV2 uri or VST3 name> [state writer]"
+require_tools ardour7-lua python3
+source_bundle=$2
+# $<TARGET_FILE_DIR> of a VST3 target is the folder inside the bundle.
+[[ "$source_bundle" == *.vst3/* ]] && source_bundle="${source_bundle%%.vst3/*}.vst3"
+plugin_id=$3
+writer=${4:-}
+[ -z "$writer" ] || [ -x "$writer" ] || fail "state writer $writer is not executable"
+
+# Ardour keeps its configuration, caches and plug-in scan results here only.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/scripts" "$XDG_CACHE_HOME"
+cp "$here"/ardour/vantor_test_midi_*.lua "$XDG_CONFIG_HOME/ardour7/scripts/"
+unset LV2_PATH
+
+step="install the plug-in for Ardour"
+if [ "$format" = LV2 ]; then
+    export LV2_PATH="$work/lv2"
+    copy_bundle "$source_bundle" "$work/lv2" >/dev/null
+    state_kind=lv2
+else
+    bundle=$(copy_bundle "$source_bundle" "$HOME/.vst3")
+    # Ardour takes a cached scan only when it is newer than the module.
+    find "$bundle" -exec touch -h -d '2020-01-01 00:00' {} +
+    scanner=/usr/lib/ardour7/ardour-vst3-scanner
+    [ -x "$scanner" ] || fail "$scanner is missing"
+    step="scan the VST3 bundle"
+    LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 120 "$scanner" -f "$bundle" >"$work/scan.log" 2>&1 \
+        || fail "ardour-vst3-scanner failed" "$work/scan.log"
+    grep -q "Found Plugin: $plugin_id" "$work/scan.log" || fail "the scanner did not find $plugin_id" "$work/scan.log"
+    state_kind=ardour
+fi
+
+# id|display name|minimum|maximum|value to set (plain, none of them the default)
+params="root|Root|0|11|4;scale|Scale|0|7|6;inversion|Voicing|0|3|2;spread|Spread|0|1|0.75;\
+octave|Octave|-2|2|-1;complexity|Complexity|0|3|3;mode|Mode|0|2|2;rhythm|Rhythm|0|4|3;\
+arp|Arp|0|6|5;rate|Rate|0|4|1;gate|Gate|0.1|1|0.45;swing|Swing|0|0.6|0.3;\
+arpOctaves|Arp Octaves|1|3|3;humanize|Humanize|0|1|0.25;topline|Top Line|0|1|0"
+expected_params=$(tr ';' '\n' <<<"$params" | awk -F'|' '{ printf "param %s %.4f\n", $1, $5 }' | LC_ALL=C sort)
+
+session_dir="$work/session"
+session_file="$session_dir/vantor.ardour"
+
+run_ardour()
+{
+    local phase=$1 log="$work/ardour-$1.log"
+    step="ardour $phase"
+    VANTOR_PHASE=$phase VANTOR_SESSION_DIR="$session_dir" VANTOR_SESSION_NAME=vantor \
+    VANTOR_FORMAT=$format VANTOR_PLUGIN="$plugin_id" VANTOR_PARAMS="$params" \
+        timeout --kill-after=10 180 ardour7-lua "$here/ardour/session.lua" >"$log" 2>&1 </dev/null &
+    local pid=$!
+    track_pid $pid
+    local rc=0
+    wait $pid || rc=$?
+    local failure
+    failure=$(grep -m1 '^VANTOR-FAIL' "$log" || true)
+    if [ -n "$failure" ]; then
+        step="ardour $phase: $(sed 's/^VANTOR-FAIL //; s/:.*//' <<<"$failure")"
+        fail "${failure#*: }" "$log"
+    fi
+    grep -q '^VANTOR-OK' "$log" || fail "ardour7-lua stopped (exit $rc) after step '$(grep '^VANTOR-STEP' "$log" | tail -n 1 | cut -d' ' -f2-)'" "$log"
+    grep '^VANTOR-INFO' "$log" | sed "s/^VANTOR-INFO/  $phase:/"
+}
+
+# Where the session keeps the plug-in's saved state: sets state_file.
+locate_state()
+{
+    if [ "$format" = LV2 ]; then
+        local dir
+        dir=$(grep -o 'state-dir="[^"]*"' "$session_file" | head -n 1 | cut -d'"' -f2)
+        [ -n "$dir" ] || fail "the session holds no LV2 state directory"
+        state_file=$(find "$session_dir/plugins" -path "*/$dir/state.ttl" | head -n 1)
+        [ -n "$state_file" ] || fail "no $dir/state.ttl in the session's plugins folder"
+    else
+        state_file=$session_file
+    fi
+}
+
+# The plug-in's saved state inside the session, summarised.
+saved_state()
+{
+    python3 "$here/plugin_state.py" show "$state_kind" "$state_file" 2>"$work/state.err" \
+        || fail "cannot read the plug-in's saved state" "$work/state.err"
+}
+
+run_ardour create
+step="check the saved state after create"
+[ -f "$session_file" ] || fail "no session file $session_file"
+locate_state
+after_create=$(saved_state)
+got_params=$(grep '^param ' <<<"$after_create" | LC_ALL=C sort)
+[ "$got_params" = "$expected_params" ] || fail "the plug-in did not save the values set from the host:
+$(diff <(echo "$expected_params") <(echo "$got_params") || true)"
+expected=$after_create
+
+if [ -n "$writer" ]; then
+    step="hand the plug-in a prepared state"
+    writer_args=(--seed 3141592653 --library 17 --override 2=3)
+    for assignment in $(tr ';' '\n' <<<"$params" | awk -F'|' '{ print $1 "=" $5 }'); do
+        writer_args+=(--param "$assignment")
+    done
+    "$writer" "${writer_args[@]}" "$work/prepared.state" >"$work/writer.log" 2>&1 \
+        || fail "the state writer failed" "$work/writer.log"
+    expected=$(python3 "$here/plugin_state.py" show raw "$work/prepared.state")
+    grep -q '^strip [1-9]' <<<"$expected" || fail "the prepared state has an empty strip"
+    grep -q "inversionOverride=3" <<<"$expected" || fail "the prepared state lost its inversion override"
+    python3 "$here/plugin_state.py" inject "$state_kind" "$state_file" "$work/prepared.state" 2>"$work/inject.err" \
+        || fail "cannot put the prepared state into the session" "$work/inject.err"
+fi
+
+run_ardour reopen
+step="compare the saved state after reopening"
+locate_state
+after_reopen=$(saved_state)
+[ "$after_reopen" = "$expected" ] || fail "the plug-in's state changed across save, close and reopen (< before, > after):
+$(diff <(echo "$expected") <(echo "$after_reopen") || true)"
+
+echo "ardour $format: $plugin_id instantiated, processed, took 15 parameters from the host and restored them$([ -n "$writer" ] && echo ", with a prepared strip and seed,") after save, close and reopen"

@@ -1,0 +1,293 @@
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/editor/VantorChordsEditor.h"
+#include "ui/theme/ChordLookAndFeel.h"
+#include "ui/theme/LnfProps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr double frame = 1.0 / 60.0;
+
+class EditorTest : public ::testing::Test
+{
+protected:
+    VantorChordsProcessor processor;
+    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (processor);
+    double now = 100.0;
+
+    /** Runs the frame clock at 60 frames a second for a while. */
+    int run (double seconds, bool blocksArrive = false)
+    {
+        auto repainted = 0;
+        for (auto end = now + seconds; now < end - 1.0e-9;)
+        {
+            now += frame;
+            if (blocksArrive)
+                ++processor.blockCounter;
+            repainted += editor->frameCallback (now);
+        }
+        return repainted;
+    }
+
+    float hintTarget() const { return editor->hostHint.shown.target; }
+
+    void pressEscape (int modifiers = 0)
+    {
+        lastKeyConsumed = editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys (modifiers), 0));
+    }
+
+    void clickLibrary (bool on)
+    {
+        editor->header.libraryButton.setToggleState (on, juce::sendNotificationSync);
+    }
+
+    bool lastKeyConsumed = false;
+};
+} // namespace
+
+TEST_F (EditorTest, LaysOutTheViewsAt900By560)
+{
+    EXPECT_EQ (editor->getWidth(), 900);
+    EXPECT_EQ (editor->getHeight(), 560);
+    EXPECT_FALSE (editor->isResizable());
+
+    EXPECT_EQ (editor->header.getBounds(), juce::Rectangle<int> (0, 0, 900, 56));
+    EXPECT_EQ (editor->strip.getBounds(), juce::Rectangle<int> (0, 472, 900, 88));
+    EXPECT_EQ (editor->pads.getBounds(), juce::Rectangle<int> (20, 74, 860, 170));
+    EXPECT_EQ (editor->voicing.getBounds(), juce::Rectangle<int> (20, 260, 400, 196));
+    EXPECT_EQ (editor->style.getBounds(), juce::Rectangle<int> (432, 260, 448, 196));
+    EXPECT_EQ (editor->library.getBounds(), juce::Rectangle<int> (0, 56, 900, 416));
+
+    const auto& header = editor->header;
+    EXPECT_EQ (header.libraryButton.getBounds(), juce::Rectangle<int> (784, 12, 96, 30));
+    EXPECT_EQ (header.scaleBox.getBounds(), juce::Rectangle<int> (598, 12, 176, 30));
+    EXPECT_EQ (header.keyBox.getBounds(), juce::Rectangle<int> (498, 12, 92, 30));
+    const auto wordmarkWidth = juce::roundToInt (HeaderBar::Wordmark::textWidth()) + 4;
+    EXPECT_EQ (header.wordmark.getBounds(), juce::Rectangle<int> (20, 0, wordmarkWidth, 55));
+
+    const auto x0 = 20 + wordmarkWidth + 16;
+    EXPECT_EQ (editor->hostHint.getBounds(), juce::Rectangle<int> (x0, 0, 498 - 16 - x0, 56));
+}
+
+TEST_F (EditorTest, StacksItsChildrenAndSharesOneLookAndFeel)
+{
+    const juce::Component* expected[] { &editor->header, &editor->pads, &editor->voicing, &editor->style,
+                                        &editor->strip, &editor->library, &editor->hostHint };
+    ASSERT_EQ (editor->getNumChildComponents(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (editor->getChildComponent (i), expected[i]) << i;
+    EXPECT_FALSE (editor->library.isVisible());
+    EXPECT_TRUE (editor->hostHint.isVisible());
+
+    EXPECT_NE (dynamic_cast<ChordLookAndFeel*> (&editor->header.keyBox.getLookAndFeel()), nullptr);
+    EXPECT_NE (dynamic_cast<ChordLookAndFeel*> (&editor->header.libraryButton.getLookAndFeel()), nullptr);
+    EXPECT_TRUE (editor->getWantsKeyboardFocus());
+}
+
+TEST_F (EditorTest, ConstructionPublishesEverythingBeforeTheFirstPaint)
+{
+    // The constructor's frame has already run: properties are there and
+    // nothing is left to settle, so an editor at rest repaints nothing.
+    const auto& header = editor->header;
+    EXPECT_TRUE (header.libraryButton.getProperties().contains (LnfProps::enabled));
+    EXPECT_TRUE (header.libraryButton.getProperties().contains (LnfProps::down));
+    EXPECT_EQ (run (frame), 0);
+    EXPECT_EQ (run (2.0), 0);
+}
+
+TEST_F (EditorTest, ParameterBoxesAreFilledFromTheChoiceParameters)
+{
+    const auto& key = editor->header.keyBox;
+    const auto& scale = editor->header.scaleBox;
+    ASSERT_EQ (key.getNumItems(), 12);
+    EXPECT_EQ (key.getItemText (0), "C");
+    EXPECT_EQ (key.getItemId (11), 12);
+    ASSERT_EQ (scale.getNumItems(), 8);
+    EXPECT_EQ (scale.getItemText (7), "Melodic Minor");
+
+    // Attached: the default parameter values are shown, and a choice reaches the parameter.
+    EXPECT_EQ (key.getText(), "A");
+    EXPECT_EQ (scale.getText(), "Minor");
+    editor->header.keyBox.setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (processor.paramValues().root, 2);
+}
+
+TEST_F (EditorTest, NoHintWithoutAPreviewRequest)
+{
+    run (5.0);
+    EXPECT_EQ (hintTarget(), 0.0f);
+    EXPECT_EQ (editor->hostHint.shown.value, 0.0f);
+}
+
+TEST_F (EditorTest, HintFollowsARequestTheHostDoesNotProcess)
+{
+    run (1.0);
+    processor.engine.audition ({ 60, 64, 67 });
+
+    run (0.2);
+    EXPECT_EQ (hintTarget(), 0.0f);
+    run (0.1); // more than a quarter of a second after the request
+    EXPECT_EQ (hintTarget(), 1.0f);
+    run (0.5);
+    EXPECT_GT (editor->hostHint.shown.value, 0.9f);
+
+    run (2.15); // 2.95 s after the request
+    EXPECT_EQ (hintTarget(), 1.0f);
+    run (0.1);
+    EXPECT_EQ (hintTarget(), 0.0f);
+    run (1.0);
+    EXPECT_EQ (editor->hostHint.shown.value, 0.0f);
+}
+
+TEST_F (EditorTest, NoHintWhileTheHostRunsTheAudioCallback)
+{
+    run (0.5, true);
+    processor.engine.audition ({ 60 });
+    run (1.0, true);
+    EXPECT_EQ (hintTarget(), 0.0f);
+
+    // Blocks stop: the hint appears a quarter of a second later and leaves
+    // as soon as they come back.
+    run (0.2);
+    EXPECT_EQ (hintTarget(), 0.0f);
+    run (0.1);
+    EXPECT_EQ (hintTarget(), 1.0f);
+    run (frame, true);
+    EXPECT_EQ (hintTarget(), 0.0f);
+}
+
+TEST_F (EditorTest, APreviewTheHostDoesNotPlayIsCancelledAfterHalfASecond)
+{
+    run (1.0);
+    processor.engine.play();
+    ASSERT_TRUE (processor.engine.isPlaying());
+
+    run (0.45);
+    EXPECT_TRUE (processor.engine.isPlaying());
+    EXPECT_EQ (hintTarget(), 1.0f);
+    run (0.1);
+    EXPECT_FALSE (processor.engine.isPlaying());
+    EXPECT_EQ (hintTarget(), 1.0f); // still within 3 s of the request
+}
+
+TEST_F (EditorTest, APlayingPreviewWithBlocksArrivingIsLeftAlone)
+{
+    run (1.0, true);
+    processor.engine.play();
+    run (2.0, true);
+    EXPECT_TRUE (processor.engine.isPlaying());
+    EXPECT_EQ (hintTarget(), 0.0f);
+}
+
+TEST_F (EditorTest, FrameStepIsClampedAndResetWhenShown)
+{
+    auto& on = editor->header.libraryButton.onAnim;
+    const auto eased = [] (double seconds) { return 1.0f - std::exp ((float) -seconds / 0.12f); };
+
+    editor->frameCallback (now);
+    editor->header.libraryButton.setToggleState (true, juce::dontSendNotification);
+    editor->frameCallback (now + 2.0); // a two-second stall
+    EXPECT_NEAR (on.value, eased (0.1), 1.0e-5);
+
+    // A timestamp that goes backwards does not move anything.
+    const auto before = on.value;
+    editor->frameCallback (now + 1.0);
+    EXPECT_EQ (on.value, before);
+
+    // Hidden and shown again: the next frame is a nominal one.
+    editor->header.libraryButton.setToggleState (false, juce::dontSendNotification);
+    run (2.0);
+    editor->setVisible (true);
+    editor->header.libraryButton.setToggleState (true, juce::dontSendNotification);
+    editor->frameCallback (now + 50.0);
+    EXPECT_NEAR (on.value, eased (frame), 1.0e-5);
+}
+
+TEST_F (EditorTest, EscapeClosesAnOpenLibraryOnlyWithoutModifiers)
+{
+    pressEscape();
+    EXPECT_FALSE (lastKeyConsumed); // nothing to close
+
+    clickLibrary (true);
+    ASSERT_TRUE (editor->isLibraryOpen());
+
+    for (const auto modifier : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
+                                 juce::ModifierKeys::altModifier, juce::ModifierKeys::commandModifier })
+    {
+        pressEscape (modifier);
+        EXPECT_FALSE (lastKeyConsumed) << modifier;
+        EXPECT_TRUE (editor->isLibraryOpen());
+    }
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('a')));
+    EXPECT_TRUE (editor->isLibraryOpen());
+
+    pressEscape();
+    EXPECT_TRUE (lastKeyConsumed);
+    EXPECT_FALSE (editor->isLibraryOpen());
+    EXPECT_FALSE (editor->header.libraryButton.getToggleState());
+}
+
+TEST_F (EditorTest, LibraryToggleAndDrawerStayInStep)
+{
+    clickLibrary (true);
+    EXPECT_TRUE (editor->isLibraryOpen());
+    EXPECT_TRUE (editor->header.libraryButton.getToggleState());
+
+    // A second open request while open changes nothing.
+    editor->header.onLibraryToggled (true);
+    EXPECT_TRUE (editor->isLibraryOpen());
+    EXPECT_TRUE (editor->header.libraryButton.getToggleState());
+
+    clickLibrary (false);
+    EXPECT_FALSE (editor->isLibraryOpen());
+    EXPECT_FALSE (editor->header.libraryButton.getToggleState());
+
+    // Toggled from code (as the drawer's close button will): the button follows.
+    editor->header.onLibraryToggled (true);
+    EXPECT_TRUE (editor->header.libraryButton.getToggleState());
+    EXPECT_TRUE (editor->isLibraryOpen());
+}
+
+TEST_F (EditorTest, ExternalDragsNeverMoveFiles)
+{
+    juce::StringArray files;
+    auto canMove = true;
+    juce::Component source;
+    const juce::DragAndDropTarget::SourceDetails details ("strip", &source, {});
+    EXPECT_FALSE (editor->shouldDropFilesWhenDraggedExternally (details, files, canMove)); // no strip yet
+    EXPECT_FALSE (canMove);
+}
+
+TEST_F (EditorTest, ClosingTheEditorEndsAuditionAndPlaybackAndUnregisters)
+{
+    processor.engine.play();
+    processor.engine.audition ({ 60 });
+    const auto queued = processor.engine.commands.getNumReady();
+
+    editor.reset();
+    EXPECT_FALSE (processor.engine.isPlaying());
+    EXPECT_EQ (processor.engine.commands.getNumReady(), queued + 2); // release, then stop
+    EXPECT_EQ (processor.engine.commandSlots[(size_t) (queued) % cb::PreviewEngine::queueSlots].kind,
+               cb::PreviewEngine::Command::Release);
+
+    // Change messages after the editor is gone reach no one.
+    processor.changeBroadcaster.sendSynchronousChangeMessage();
+}
+
+TEST_F (EditorTest, ChangeMessagesReachTheEditorWithoutDisturbingIt)
+{
+    processor.stripChanged();
+    processor.changeBroadcaster.sendSynchronousChangeMessage();
+    EXPECT_EQ (run (frame), 0);
+}
+
+TEST (EditorCreation, TheProcessorCreatesThisEditor)
+{
+    VantorChordsProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    EXPECT_NE (dynamic_cast<VantorChordsEditor*> (editor.get()), nullptr);
+}

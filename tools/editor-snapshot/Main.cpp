@@ -1,0 +1,40 @@
+// editor-snapshot: renders the editor without a host or a display into PNG
+// files, at 1x and 2x scale, for each fixed scene.
+//   editor-snapshot [output folder]     (default: the current folder)
+
+#include "tools/editor-snapshot/EditorScenes.h"
+#include "ui/theme/Theme.h"
+
+#include <iostream>
+
+int main (int argc, char* argv[])
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    const auto folder = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
+                                 : juce::File::getCurrentWorkingDirectory();
+    if (! folder.createDirectory())
+    {
+        std::cerr << "cannot create " << folder.getFullPathName() << "\n";
+        return 1;
+    }
+
+    std::cout << "UI family: " << Theme::uiFamily() << " (Semibold -> " << Theme::uiStyle ("Semibold")
+              << ", Regular -> " << Theme::uiStyle ("Regular") << ")\n";
+
+    for (const auto& named : EditorScenes::all())
+    {
+        for (const auto scale : { 1, 2 })
+        {
+            const auto name = juce::String (named.name) + (scale == 2 ? "@2x" : "") + ".png";
+            const auto file = folder.getChildFile (name);
+            if (! EditorScenes::writePng (EditorScenes::render (named.scene, (float) scale), file))
+            {
+                std::cerr << "cannot write " << file.getFullPathName() << "\n";
+                return 1;
+            }
+            std::cout << file.getFullPathName() << "\n";
+        }
+    }
+    return 0;
+}

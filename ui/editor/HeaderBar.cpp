@@ -1,0 +1,115 @@
+#include "ui/editor/HeaderBar.h"
+
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/theme/Theme.h"
+
+namespace
+{
+// Fills a box with a choice parameter's texts, item id = index + 1.
+void fillChoices (juce::ComboBox& box, juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
+{
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter (id)))
+        for (int i = 0; i < choice->choices.size(); ++i)
+            box.addItem (choice->choices[i], i + 1);
+}
+} // namespace
+
+// ---- Wordmark -------------------------------------------------------------------
+
+juce::Font HeaderBar::Wordmark::font()
+{
+    return Theme::uiFont (15.0f, "Semibold", 0.3f);
+}
+
+float HeaderBar::Wordmark::textWidth()
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font(), text, 0.0f, 0.0f);
+    return glyphs.getBoundingBox (0, -1, true).getWidth();
+}
+
+bool HeaderBar::Wordmark::tickAnimations (float dt)
+{
+    hover.target = isMouseOver (false) ? 1.0f : 0.0f;
+    return hover.tick (dt);
+}
+
+void HeaderBar::Wordmark::paint (juce::Graphics& g)
+{
+    const auto f = font();
+    const auto h = (float) getHeight();
+    g.setFont (f);
+    g.setColour (Theme::text);
+    g.drawText (text, getLocalBounds().toFloat(), juce::Justification::centredLeft, false);
+
+    // The underline grows from the left as the hover fades in.
+    const auto v = hover.value;
+    if (v > 0.001f)
+    {
+        g.setColour (Theme::accent.withAlpha (v));
+        g.fillRect (juce::Rectangle<float> (0.0f, h / 2.0f + f.getHeight() / 2.0f + 4.0f, textWidth() * v, 1.5f));
+    }
+}
+
+// ---- HeaderBar --------------------------------------------------------------------
+
+HeaderBar::HeaderBar (VantorChordsProcessor& processor)
+    : processorRef (processor)
+{
+    addAndMakeVisible (wordmark);
+
+    fillChoices (keyBox, processorRef.apvts, "root");
+    fillChoices (scaleBox, processorRef.apvts, "scale");
+    keyAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processorRef.apvts, "root", keyBox);
+    scaleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processorRef.apvts, "scale", scaleBox);
+
+    addAndMakeVisible (keyBox);
+    addAndMakeVisible (scaleBox);
+    libraryButton.setClickingTogglesState (true);
+    libraryButton.onClick = [this]
+    {
+        if (onLibraryToggled)
+            onLibraryToggled (libraryButton.getToggleState());
+    };
+    addAndMakeVisible (libraryButton);
+}
+
+HeaderBar::~HeaderBar() = default;
+
+void HeaderBar::paint (juce::Graphics& g)
+{
+    g.fillAll (Theme::surface);
+    g.setColour (Theme::line);
+    g.fillRect (0, getHeight() - 1, getWidth(), 1);
+}
+
+void HeaderBar::resized()
+{
+    const auto w = getWidth();
+    const auto h = juce::jmax (getHeight(), 1) - 1;
+    const auto y = (h - 30) / 2;
+    auto available = juce::jmax (0, w - 40);
+
+    const auto wordmarkWidth = juce::jmin (available, juce::roundToInt (Wordmark::textWidth()) + 4);
+    wordmark.setBounds (20, 0, wordmarkWidth, h);
+    available -= wordmarkWidth;
+
+    // Right to left, each control right-aligned against what is left.
+    auto right = w - 20;
+    const auto take = [&available, &right] (int wanted)
+    {
+        const auto taken = juce::jmin (wanted, available);
+        available -= taken;
+        right -= taken;
+        return taken;
+    };
+
+    const auto libraryWidth = take (96);
+    libraryButton.setBounds (right, y, libraryWidth, 30);
+    take (10);
+    const auto scaleWidth = take (176);
+    scaleBox.setBounds (right, y, scaleWidth, 30);
+    take (8);
+    const auto keyWidth = take (92);
+    keyBox.setBounds (right, y, keyWidth, 30);
+}

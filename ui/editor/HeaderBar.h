@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/anim/Anim.h"
+#include "ui/anim/Animated.h"
+#include "ui/widgets/AnimatedComboBox.h"
+#include "ui/widgets/AnimatedTextButton.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+class VantorChordsProcessor;
+
+/** The bar across the top of the editor: wordmark, key and scale selectors
+    bound to their parameters, and the LIBRARY toggle. */
+class HeaderBar : public juce::Component
+{
+public:
+    /** The product name, underlined from the left while hovered. */
+    class Wordmark : public juce::Component,
+                     public Animated
+    {
+    public:
+        static constexpr const char* text = "VANTOR CHORDS";
+
+        static juce::Font font();
+
+        /** Width of the laid-out wordmark in its font. */
+        static float textWidth();
+
+        bool tickAnimations (float dt) override;
+        void paint (juce::Graphics& g) override;
+
+        cb::Anim hover;
+    };
+
+    explicit HeaderBar (VantorChordsProcessor& processor);
+    ~HeaderBar() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    std::function<void (bool)> onLibraryToggled;
+
+private:
+    VantorChordsProcessor& processorRef;
+
+public:
+    Wordmark wordmark;
+    AnimatedComboBox keyBox { "KEY" };
+    AnimatedComboBox scaleBox { "SCALE" };
+    AnimatedTextButton libraryButton { "LIBRARY" };
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keyAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> scaleAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderBar)
+};

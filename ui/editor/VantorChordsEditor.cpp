@@ -1,0 +1,229 @@
+#include "ui/editor/VantorChordsEditor.h"
+
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/anim/Animated.h"
+#include "ui/theme/Theme.h"
+
+namespace
+{
+constexpr float maxFrameStep = 0.1f;       // a stall never jumps animations further
+constexpr double firstFrameStep = 1.0 / 60.0;
+constexpr float secondsCap = 1000000.0f;
+constexpr float hintDelay = 0.25f;         // silence after a request before the hint shows
+constexpr float cancelDelay = 0.5f;        // silence before a playing preview is cancelled
+constexpr float hintHold = 3.0f;           // the hint stays this long after the last request
+constexpr int headerHeight = 56;
+constexpr int stripHeight = 88;
+
+/** Advances every Animated descendant of root, in child order, repainting
+    those that ask for it; hidden components are ticked too so that they
+    show their settled state when they appear. Returns the repaint count. */
+int tickTree (juce::Component& root, float dt)
+{
+    auto repainted = 0;
+    for (auto* child : root.getChildren())
+    {
+        if (auto* animated = dynamic_cast<Animated*> (child); animated != nullptr && animated->tickAnimations (dt))
+        {
+            child->repaint();
+            ++repainted;
+        }
+        repainted += tickTree (*child, dt);
+    }
+    return repainted;
+}
+} // namespace
+
+VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
+    : juce::AudioProcessorEditor (owner),
+      processorRef (owner),
+      header (owner),
+      vblank (this, [this] { frameCallback (juce::Time::getMillisecondCounterHiRes() * 0.001); })
+{
+    // The children exist before the look-and-feel arrives, so all inherit it.
+    setLookAndFeel (&lookAndFeel);
+
+    header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
+
+    addAndMakeVisible (header);
+    addAndMakeVisible (pads);
+    addAndMakeVisible (voicing);
+    addAndMakeVisible (style);
+    addAndMakeVisible (strip);
+    addChildComponent (library);
+    addAndMakeVisible (hostHint);
+
+    setWantsKeyboardFocus (true);
+    processorRef.changeBroadcaster.addChangeListener (this);
+    setSize (editorWidth, editorHeight);
+
+    // Records the counters, applies the first-tick snaps and publishes every
+    // property before the first paint.
+    advance (0.0f);
+}
+
+VantorChordsEditor::~VantorChordsEditor()
+{
+    processorRef.changeBroadcaster.removeChangeListener (this);
+    // A held pad chord and a running preview end with the window.
+    processorRef.engine.releaseAudition();
+    processorRef.engine.stop();
+    setLookAndFeel (nullptr);
+}
+
+void VantorChordsEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (Theme::bg);
+}
+
+void VantorChordsEditor::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+
+    const auto headerH = juce::jmin (h, headerHeight);
+    header.setBounds (0, 0, w, headerH);
+    auto rest = h - headerH;
+
+    const auto stripH = juce::jmin (rest, stripHeight);
+    strip.setBounds (0, headerH + rest - stripH, w, stripH);
+    rest -= stripH;
+
+    const auto innerWidth = juce::jmax (0, w - 40);
+    auto available = juce::jmax (0, rest - 34);
+    const auto panelsH = juce::jmin (available, 196);
+    available -= panelsH;
+
+    pads.setBounds (20, headerH + 18, innerWidth, available - juce::jmin (available, 16));
+
+    const auto panelsY = headerH + 18 + available;
+    const auto voicingW = juce::jmin (innerWidth, 400);
+    voicing.setBounds (20, panelsY, voicingW, panelsH);
+    const auto gap = juce::jmin (12, innerWidth - voicingW);
+    style.setBounds (20 + voicingW + gap, panelsY, innerWidth - voicingW - gap, panelsH);
+
+    library.setBounds (0, headerHeight, w, juce::jmax (h - headerHeight, stripHeight) - stripHeight);
+
+    // The hint fills the header between the wordmark and the key selector.
+    const auto x0 = header.wordmark.getRight() + 16;
+    hostHint.setBounds (x0, 0, header.keyBox.getX() - 16 - x0, headerHeight);
+}
+
+int VantorChordsEditor::frameCallback (double timestampSeconds)
+{
+    auto dt = lastFrameTime < 0.0 ? firstFrameStep : timestampSeconds - lastFrameTime;
+    dt = juce::jlimit (0.0, (double) maxFrameStep, dt);
+    lastFrameTime = timestampSeconds;
+    return advance ((float) dt);
+}
+
+int VantorChordsEditor::advance (float dt)
+{
+    const auto blocks = processorRef.blockCounter.load();
+    const auto requests = processorRef.engine.previewRequestCount();
+    const auto playing = processorRef.engine.isPlaying();
+
+    if (! hintPrimed)
+    {
+        hintPrimed = true;
+        lastBlockCount = blocks;
+        lastRequestCount = requests;
+    }
+    else
+    {
+        if (blocks == lastBlockCount)
+            secondsSinceBlock = juce::jmin (secondsCap, secondsSinceBlock + dt);
+        else
+        {
+            lastBlockCount = blocks;
+            secondsSinceBlock = 0.0f;
+        }
+
+        if (requests == lastRequestCount)
+            secondsSinceRequest = juce::jmin (secondsCap, secondsSinceRequest + dt);
+        else
+        {
+            lastRequestCount = requests;
+            secondsSinceRequest = 0.0f;
+        }
+    }
+
+    const auto silence = juce::jmin (secondsSinceBlock, secondsSinceRequest);
+
+    // A preview the host is not processing is cancelled rather than left to
+    // burst out when the host resumes.
+    if (playing && silence > cancelDelay)
+        processorRef.engine.stop();
+
+    hostHint.shown.target = silence > hintDelay && (playing || secondsSinceRequest < hintHold) ? 1.0f : 0.0f;
+
+    return tickTree (*this, dt);
+}
+
+bool VantorChordsEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || ! plain || ! isLibraryOpen())
+        return false;
+
+    header.libraryButton.setToggleState (false, juce::dontSendNotification);
+    if (isLibraryOpen())
+        setLibraryOpen (false, {});
+    return true;
+}
+
+void VantorChordsEditor::visibilityChanged()
+{
+    // The next frame uses a nominal step instead of the time spent hidden.
+    lastFrameTime = -1.0;
+}
+
+void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // The pad grid, chord strip and voicing panel refresh from the processor
+    // here once they exist; the shell itself shows nothing that depends on it.
+}
+
+bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&,
+                                                                juce::StringArray&, bool& canMoveFiles)
+{
+    // Exported files are copies of what the chord strip writes; they are
+    // never moved. Until the strip exists there is nothing to drag out.
+    canMoveFiles = false;
+    return false;
+}
+
+bool VantorChordsEditor::isLibraryOpen() const
+{
+    return library.isVisible();
+}
+
+void VantorChordsEditor::libraryToggled (bool open)
+{
+    header.libraryButton.setToggleState (open, juce::dontSendNotification);
+    if (open == isLibraryOpen())
+        return;
+
+    if (! open)
+    {
+        setLibraryOpen (false, {});
+        return;
+    }
+
+    // The drawer's backdrop is what it covers, taken without the drawer.
+    const auto wasVisible = library.isVisible();
+    library.setVisible (false);
+    const auto backdrop = createComponentSnapshot ({ 0, headerHeight, getWidth(),
+                                                     juce::jmax (getHeight() - headerHeight, stripHeight) - stripHeight },
+                                                   true, 1.0f);
+    library.setVisible (wasVisible);
+    setLibraryOpen (true, backdrop);
+}
+
+void VantorChordsEditor::setLibraryOpen (bool open, const juce::Image&)
+{
+    // Stands in for the drawer's own open and close until it exists: the
+    // drawer covers everything between the header and the strip while open.
+    library.setVisible (open);
+}

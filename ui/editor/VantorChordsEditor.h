@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ui/editor/HeaderBar.h"
+#include "ui/editor/HostHint.h"
+#include "ui/theme/ChordLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdint>
+
+class VantorChordsProcessor;
+
+/** The plug-in window: a fixed 900 x 560 editor that owns the look-and-feel,
+    the views and the display-synchronised frame clock that drives every
+    animation. It also watches the host: when previews are requested but the
+    host stops calling the audio callback, it shows a hint and cancels a
+    preview that would otherwise burst out later. */
+class VantorChordsEditor : public juce::AudioProcessorEditor,
+                           public juce::DragAndDropContainer,
+                           public juce::ChangeListener
+{
+public:
+    static constexpr int editorWidth = 900;
+    static constexpr int editorHeight = 560;
+
+    explicit VantorChordsEditor (VantorChordsProcessor& owner);
+    ~VantorChordsEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void visibilityChanged() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** One frame of the clock at a timestamp in seconds: host-activity watch,
+        then every animated descendant advances. Returns how many components
+        asked to be repainted (none for an editor at rest). */
+    int frameCallback (double timestampSeconds);
+
+    /** Whether the library drawer is open. */
+    bool isLibraryOpen() const;
+
+    /** JUCE's question when a drag leaves the window: which files to hand to
+        the operating system. They are always copies, never moved. */
+    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
+                                               juce::StringArray& files, bool& canMoveFiles) override;
+
+private:
+    VantorChordsProcessor& processorRef;
+    ChordLookAndFeel lookAndFeel;
+
+public:
+    // The views, bottom to top. The pad grid, the two panels, the chord strip
+    // and the library drawer are empty areas until their views exist.
+    HeaderBar header;
+    juce::Component pads;
+    juce::Component voicing;
+    juce::Component style;
+    juce::Component strip;
+    juce::Component library;
+    HostHint hostHint;
+
+private:
+    /** Steps 2 onwards of a frame: everything after the dt bookkeeping. */
+    int advance (float dt);
+
+    void libraryToggled (bool open);
+    void setLibraryOpen (bool open, const juce::Image& backdrop);
+
+    bool hintPrimed = false;
+    int32_t lastBlockCount = 0;
+    uint64_t lastRequestCount = 0;
+    float secondsSinceBlock = 0.0f;
+    float secondsSinceRequest = 1000000.0f;
+    double lastFrameTime = -1.0;
+    juce::VBlankAttachment vblank;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorChordsEditor)
+};

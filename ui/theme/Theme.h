@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The editor's palette, fonts and shared painting helpers. Message thread only. */
+namespace Theme
+{
+inline const juce::Colour bg { 0xff0b0c0f };
+inline const juce::Colour surface { 0xff14161b };
+inline const juce::Colour surface2 { 0xff1a1d23 };
+inline const juce::Colour line { 0xff262a32 };
+inline const juce::Colour text { 0xffe6e7ea };
+inline const juce::Colour dim { 0xff8a8f98 };
+inline const juce::Colour accent { 0xffe8b04b };
+
+/** The UI family, looked up once: "SF Pro Text", else "Helvetica Neue",
+    else the concrete family behind JUCE's default sans-serif font. */
+juce::String uiFamily();
+
+/** The installed style of uiFamily() that comes closest to the requested
+    one: the style itself when the family has it, otherwise the upright
+    style of the nearest weight (so "Semibold" becomes "Bold" on a family
+    without a semibold face, never the family's first style). */
+juce::String uiStyle (const juce::String& style);
+
+/** A face of the UI family: style, height and extra kerning factor. */
+juce::Font uiFont (float height, const juce::String& style, float kerning);
+
+/** Replaces ASCII accidentals by the musical sharp and flat signs
+    (Bb -> B♭, bVII -> ♭VII, F#m7 -> F♯m7, while sub and 7b9 keep their b). */
+juce::String pretty (const juce::String& s);
+
+/** The rounded frame behind the control panels, with an optional title. */
+void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title);
+} // namespace Theme

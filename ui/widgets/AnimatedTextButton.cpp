@@ -1,0 +1,31 @@
+#include "ui/widgets/AnimatedTextButton.h"
+
+#include "ui/anim/AnimUtil.h"
+#include "ui/theme/LnfProps.h"
+
+AnimatedTextButton::AnimatedTextButton (const juce::String& buttonText)
+    : juce::TextButton (buttonText)
+{
+    getProperties().set (LnfProps::hover, 0.0);
+    getProperties().set (LnfProps::on, 0.0);
+}
+
+bool AnimatedTextButton::tickAnimations (float dt)
+{
+    const auto enabled = isEnabled();
+    hoverAnim.target = enabled && isMouseOver (true) ? 1.0f : 0.0f;
+    onAnim.target = getToggleState() ? 1.0f : 0.0f;
+    downAnim.target = getState() == juce::Button::buttonDown ? 1.0f : 0.0f;
+    enabledAnim.target = enabled ? 1.0f : 0.0f;
+
+    // A button that starts disabled does not fade out when the editor opens.
+    if (! initialised)
+        enabledAnim.value = enabledAnim.target;
+    initialised = true;
+
+    const auto hoverMoved = AnimUtil::tickProperty (*this, hoverAnim, LnfProps::hover, dt);
+    const auto onMoved = AnimUtil::tickProperty (*this, onAnim, LnfProps::on, dt);
+    const auto downMoved = AnimUtil::tickProperty (*this, downAnim, LnfProps::down, dt);
+    const auto enabledMoved = AnimUtil::tickProperty (*this, enabledAnim, LnfProps::enabled, dt);
+    return hoverMoved || onMoved || downMoved || enabledMoved;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/anim/Anim.h"
+#include "ui/anim/Animated.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The rotary control inside every knob: a 270-degree sweep whose glow,
+    enablement and eased position are published for ChordLookAndFeel. */
+class GlowSlider : public juce::Slider,
+                   public Animated
+{
+public:
+    GlowSlider();
+
+    bool tickAnimations (float dt) override;
+
+    /** True while the user holds the mouse button down on the slider or is
+        in a drag gesture with it. */
+    bool isBeingDragged() const;
+
+    cb::Anim glowAnim;
+    cb::Anim posAnim;
+    cb::Anim enabledAnim;
+    bool initialised = false;
+
+protected:
+    void startedDragging() override;
+    void stoppedDragging() override;
+
+private:
+    bool dragGesture = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlowSlider)
+};

@@ -1,0 +1,91 @@
+#include "ui/widgets/LabelledKnob.h"
+
+#include "ui/theme/ChordLookAndFeel.h"
+#include "ui/theme/LnfProps.h"
+#include "ui/theme/Theme.h"
+
+namespace
+{
+// Draws the outgoing and incoming texts of a cross-fade in a row. Squared
+// alphas keep both faint at the midpoint so they are never legible together.
+void drawFade (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> row, juce::Colour colour,
+               float opacity, float shift)
+{
+    const auto m = text.mix.value;
+    if (1.0f - m > 0.001f && text.from.isNotEmpty())
+    {
+        g.setColour (colour.withMultipliedAlpha (opacity * (1.0f - m) * (1.0f - m)));
+        g.drawText (text.from, row.translated (0.0f, -shift * m), juce::Justification::centred, false);
+    }
+    if (m > 0.001f && text.to.isNotEmpty())
+    {
+        g.setColour (colour.withMultipliedAlpha (opacity * m * m));
+        g.drawText (text.to, row.translated (0.0f, shift * (1.0f - m)), juce::Justification::centred, false);
+    }
+}
+} // namespace
+
+LabelledKnob::LabelledKnob (const juce::String& caption)
+{
+    label.set (caption, false);
+    addAndMakeVisible (slider);
+    slider.addListener (this);
+    setInterceptsMouseClicks (false, true);
+}
+
+LabelledKnob::~LabelledKnob()
+{
+    slider.removeListener (this);
+}
+
+void LabelledKnob::updateValueText()
+{
+    if (! format)
+        return;
+    const auto animate = ! (slider.isBeingDragged() && slider.getInterval() <= 0.0);
+    valueText.set (format (slider.getValue()), animate);
+    repaint();
+}
+
+void LabelledKnob::sliderValueChanged (juce::Slider*)
+{
+    updateValueText();
+}
+
+bool LabelledKnob::tickAnimations (float dt)
+{
+    // Catches value changes that arrive without a listener call, such as a
+    // parameter attachment's first update.
+    if (format && format (slider.getValue()) != valueText.to)
+        updateValueText();
+
+    const auto valueMoved = valueText.mix.tick (dt);
+    const auto labelMoved = label.mix.tick (dt);
+    const auto highlightMoved = highlight.tick (dt);
+    return valueMoved || labelMoved || highlightMoved;
+}
+
+void LabelledKnob::resized()
+{
+    // The rotary keeps its size and sits centred at the top, clipped when the
+    // knob is shorter than the rotary.
+    slider.setBounds ((getWidth() - knobSize) / 2, (juce::jmin (getHeight(), knobSize) - knobSize) / 2, knobSize, knobSize);
+}
+
+void LabelledKnob::paint (juce::Graphics& g)
+{
+    const auto w = (float) getWidth();
+    const auto s = (float) knobSize;
+    const auto labelH = (float) juce::jmax (0, getHeight() - knobSize);
+    const auto captionH = juce::jmin (labelH, 14.0f);
+    const auto valueH = juce::jmin (labelH - captionH, 16.0f);
+
+    const auto* stored = slider.getProperties().getVarPointer (LnfProps::enabled);
+    const auto e = ChordLookAndFeel::enabledFactor (stored != nullptr ? (double) *stored : 1.0);
+
+    g.setFont (Theme::uiFont (10.5f, "Semibold", 0.14f));
+    drawFade (g, label, { 0.0f, s, w, captionH }, Theme::dim.interpolatedWith (Theme::accent, highlight.value), e, 3.0f);
+
+    g.setFont (Theme::uiFont (11.0f, "Regular", 0.0f));
+    drawFade (g, valueText, { 0.0f, s + captionH, w, valueH }, Theme::text, 0.75f * e, 2.0f);
+}
