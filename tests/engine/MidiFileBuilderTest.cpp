@@ -1,5 +1,7 @@
 #include "engine/MidiFileBuilder.h"
 
+#include "support/PythonMido.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -187,15 +189,7 @@ bool succeeds (const std::string& command)
 
 TEST (MidiFileBuilder, IndependentReaderParsesTheFile)
 {
-    // Debian's python3-mido; the system interpreter is tried too, for
-    // machines where python3 on the path is another installation.
-    std::string python;
-    for (const auto* candidate : { "python3", "/usr/bin/python3" })
-        if (succeeds (std::string (candidate) + " -c 'import mido' > /dev/null 2>&1"))
-        {
-            python = candidate;
-            break;
-        }
+    const auto python = testing_support::pythonWithMido();
 
     if (python.empty())
         GTEST_SKIP() << "python3 with the mido module (Debian package python3-mido) is not installed; "

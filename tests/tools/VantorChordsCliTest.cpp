@@ -3,6 +3,8 @@
 #include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 
+#include "support/PythonMido.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -343,15 +345,7 @@ bool succeeds (const std::string& command)
 
 TEST_F (VantorChordsCli, AnIndependentReaderSeesTheNotesAndTempo)
 {
-    // Debian's python3-mido; the system interpreter is tried too, for
-    // machines where python3 on the path is another installation.
-    std::string python;
-    for (const auto* candidate : { "python3", "/usr/bin/python3" })
-        if (succeeds (std::string (candidate) + " -c 'import mido' > /dev/null 2>&1"))
-        {
-            python = candidate;
-            break;
-        }
+    const auto python = testing_support::pythonWithMido();
     if (python.empty())
         GTEST_SKIP() << "python3 with the mido module (Debian package python3-mido) is not installed";
 
