@@ -252,14 +252,29 @@ TEST_F (EditorTest, LibraryToggleAndDrawerStayInStep)
     EXPECT_TRUE (editor->isLibraryOpen());
 }
 
-TEST_F (EditorTest, ExternalDragsNeverMoveFiles)
+TEST_F (EditorTest, ExternalDragsWriteTheStripsFileAndNeverMoveIt)
 {
     juce::StringArray files;
     auto canMove = true;
     juce::Component source;
-    const juce::DragAndDropTarget::SourceDetails details ("strip", &source, {});
-    EXPECT_FALSE (editor->shouldDropFilesWhenDraggedExternally (details, files, canMove)); // no strip yet
+    const juce::DragAndDropTarget::SourceDetails strip ("strip", &source, {});
+    EXPECT_FALSE (editor->shouldDropFilesWhenDraggedExternally (strip, files, canMove)); // no strip yet
     EXPECT_FALSE (canMove);
+    EXPECT_TRUE (files.isEmpty());
+
+    cb::StripSlot slot;
+    slot.chord = { 0, cb::Quality::Major, -1, "I" };
+    processor.strip.add (slot);
+    canMove = true;
+    EXPECT_TRUE (editor->shouldDropFilesWhenDraggedExternally (strip, files, canMove));
+    EXPECT_FALSE (canMove);
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (juce::File (files[0]).existsAsFile());
+    EXPECT_TRUE (files[0].endsWith (".mid"));
+
+    const juce::DragAndDropTarget::SourceDetails badSlot ("slot:3", &source, {});
+    EXPECT_FALSE (editor->shouldDropFilesWhenDraggedExternally (badSlot, files, canMove));
+    EXPECT_EQ (files.size(), 1);
 }
 
 TEST_F (EditorTest, ClosingTheEditorEndsAuditionAndPlaybackAndUnregisters)

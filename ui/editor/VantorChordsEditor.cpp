@@ -1,5 +1,6 @@
 #include "ui/editor/VantorChordsEditor.h"
 
+#include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/anim/Animated.h"
 #include "ui/theme/Theme.h"
@@ -185,13 +186,13 @@ void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
     // here once they exist; the shell itself shows nothing that depends on it.
 }
 
-bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&,
-                                                                juce::StringArray&, bool& canMoveFiles)
+bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
+                                                                juce::StringArray& files, bool& canMoveFiles)
 {
-    // Exported files are copies of what the chord strip writes; they are
-    // never moved. Until the strip exists there is nothing to drag out.
+    // Exported files are fresh copies written for this drag; never moved.
     canMoveFiles = false;
-    return false;
+    return cb::prepareDragFiles (details.description, processorRef.strip, processorRef.paramValues(), processorRef.seed,
+                                 processorRef.hostBpm.load(), files);
 }
 
 bool VantorChordsEditor::isLibraryOpen() const
