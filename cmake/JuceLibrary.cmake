@@ -30,6 +30,9 @@ target_compile_definitions(vantor_juce
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_MODAL_LOOPS_PERMITTED=0
+        # Keeps debug builds from printing the JUCE version on start-up,
+        # which would end up in the command-line tools' output.
+        JUCE_DISABLE_JUCE_VERSION_PRINTING=1
     INTERFACE
         $<TARGET_PROPERTY:vantor_juce,COMPILE_DEFINITIONS>)
 target_include_directories(vantor_juce SYSTEM

@@ -86,6 +86,7 @@ bool PreviewEngine::push (const Command& command)
         return false;
 
     commandSlots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = command;
+    ++commandsQueued;
     return true; // the scope commits the write when it goes out of scope
 }
 
@@ -106,7 +107,7 @@ void PreviewEngine::stop()
     Command c;
     c.kind = Command::Stop;
     if (! push (c))
-        stopPending.store (true);
+        stopPending.request (commandsQueued);
 }
 
 void PreviewEngine::audition (const std::vector<int>& notes)
@@ -129,7 +130,7 @@ void PreviewEngine::releaseAudition()
     Command c;
     c.kind = Command::Release;
     if (! push (c))
-        releasePending.store (true);
+        releasePending.request (commandsQueued);
 }
 
 void PreviewEngine::allNotesOff()
@@ -139,7 +140,7 @@ void PreviewEngine::allNotesOff()
     Command c;
     c.kind = Command::AllNotesOff;
     if (! push (c))
-        allNotesOffPending.store (true);
+        allNotesOffPending.request (commandsQueued);
 }
 
 // ---- audio thread -------------------------------------------------------------
@@ -158,28 +159,34 @@ void PreviewEngine::drainCommands (juce::MidiBuffer& midi, bool bypassed) noexce
 {
     for (auto ready = commands.getNumReady(); ready > 0; --ready)
     {
+        runDueRequests (midi, bypassed);
         const auto scope = commands.read (1);
         if (scope.blockSize1 + scope.blockSize2 < 1)
             break;
         const auto& command = commandSlots[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
         handleCommand (command, midi, bypassed);
+        ++commandsRun;
     }
+    runDueRequests (midi, bypassed);
+}
 
-    Command flagged;
-    if (allNotesOffPending.exchange (false))
+void PreviewEngine::runDueRequests (juce::MidiBuffer& midi, bool bypassed) noexcept
+{
+    Command request;
+    if (allNotesOffPending.takeIfDue (commandsRun))
     {
-        flagged.kind = Command::AllNotesOff;
-        handleCommand (flagged, midi, bypassed);
+        request.kind = Command::AllNotesOff;
+        handleCommand (request, midi, bypassed);
     }
-    if (stopPending.exchange (false))
+    if (stopPending.takeIfDue (commandsRun))
     {
-        flagged.kind = Command::Stop;
-        handleCommand (flagged, midi, bypassed);
+        request.kind = Command::Stop;
+        handleCommand (request, midi, bypassed);
     }
-    if (releasePending.exchange (false))
+    if (releasePending.takeIfDue (commandsRun))
     {
-        flagged.kind = Command::Release;
-        handleCommand (flagged, midi, bypassed);
+        request.kind = Command::Release;
+        handleCommand (request, midi, bypassed);
     }
 }
 

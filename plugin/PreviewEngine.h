@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/NoteEvent.h"
+#include "plugin/PendingRequest.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
@@ -90,7 +91,8 @@ public:
 
     // ---- audio thread -----------------------------------------------------
 
-    /** Runs every queued command, then the pending flags. */
+    /** Runs every queued command, and each pending request once the
+        commands queued before it have run. */
     void drainCommands (juce::MidiBuffer& midi, bool bypassed) noexcept;
     void handleCommand (const Command& command, juce::MidiBuffer& midi, bool bypassed) noexcept;
 
@@ -117,12 +119,13 @@ public:
     std::atomic<double> publishedPosition { 0.0 };
     juce::AbstractFifo commands { queueSlots };
     std::array<Command, queueSlots> commandSlots {};
-    std::atomic<bool> stopPending { false };
-    std::atomic<bool> releasePending { false };
-    std::atomic<bool> allNotesOffPending { false };
+    PendingRequest stopPending;                  // also requested by the host transport starting
+    PendingRequest releasePending;
+    PendingRequest allNotesOffPending;
 
     // ---- message thread only ------------------------------------------------
     std::vector<std::unique_ptr<Compiled>> retained;
+    uint64_t commandsQueued = 0; // commands pushed so far
 
     // ---- audio thread only (after construction) --------------------------------
     double sampleRate = 44100.0;
@@ -130,6 +133,7 @@ public:
     bool playing = false;
     double position = 0.0;
     size_t nextEvent = 0;
+    uint64_t commandsRun = 0; // queued commands executed so far
     bool needsResync = true;
     std::array<std::array<uint8_t, 128>, 2> counts {};
     std::array<uint8_t, 128> target {};
@@ -137,6 +141,7 @@ public:
 
 private:
     bool push (const Command& command);
+    void runDueRequests (juce::MidiBuffer& midi, bool bypassed) noexcept;
     void reclaim();
     void restartSequenceState() noexcept;
 

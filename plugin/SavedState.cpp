@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace SavedState
 {
@@ -74,10 +75,30 @@ cb::Strip stripFrom (const juce::ValueTree& stripTree)
     return strip;
 }
 
+std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes)
+{
+    // The framing written by juce::AudioProcessor::copyXmlToBinary.
+    constexpr juce::uint32 magic = 0x21324356;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+        return nullptr;
+
+    const auto statedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (statedLength <= 0)
+        return nullptr;
+
+    // Only well-formed UTF-8 reaches the XML parser: it reads past the end
+    // of text that ends inside a multi-byte character.
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto length = (int) ::strnlen (text, (size_t) std::min (sizeInBytes - 8, statedLength));
+    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (text, length))
+        return nullptr;
+
+    return juce::parseXML (juce::String::fromUTF8 (text, length));
+}
+
 std::optional<Parsed> parse (const void* data, int sizeInBytes, const juce::Identifier& rootType)
 {
-    // getXmlFromBinary checks the size, the magic number and the stated length.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readXml (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (rootType.toString()))
         return std::nullopt;
 

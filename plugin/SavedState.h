@@ -4,6 +4,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <memory>
 #include <optional>
 
 /** The saved form of an instance: JUCE's binary framing of one XML document
@@ -22,6 +23,10 @@ struct Parsed
     juce::ValueTree parameters; // the root without seed and strip, for replaceState
     StateExchange::Saved saved;
 };
+
+/** The XML text of saved data, or nothing when it is too short, not framed
+    as ours, or not well-formed UTF-8. */
+std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
 
 /** Reads saved data; nothing when it is too short, not ours, does not parse
     or has another root type. */

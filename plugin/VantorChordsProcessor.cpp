@@ -265,7 +265,7 @@ double VantorChordsProcessor::readPlayHead()
             hostPlaying = position->getIsPlaying();
             // Starting the host transport stops our own loop; stopping it does not.
             if (hostPlaying && ! hostWasPlaying)
-                engine.stopPending.store (true);
+                engine.stopPending.request (engine.commandsRun);
         }
     }
 

@@ -136,8 +136,8 @@ TEST (PreviewEngineQueue, SixtyFourCommandsFitThenStopsAndReleasesAreKeptAsFlags
 
     engine.stop();           // 65th: kept as a flag
     engine.releaseAudition(); // 66th: kept as a flag
-    EXPECT_TRUE (engine.stopPending.load());
-    EXPECT_TRUE (engine.releasePending.load());
+    EXPECT_TRUE (engine.stopPending.isSet());
+    EXPECT_TRUE (engine.releasePending.isSet());
     EXPECT_FALSE (engine.isPlaying());
 
     const auto out = drain (engine);
@@ -169,10 +169,10 @@ TEST (PreviewEngineQueue, AllNotesOffIsKeptAsAFlagWhenTheQueueIsFull)
     for (int i = 0; i < 64; ++i)
         engine.releaseAudition();
     engine.allNotesOff();
-    EXPECT_TRUE (engine.allNotesOffPending.load());
+    EXPECT_TRUE (engine.allNotesOffPending.isSet());
     drain (engine);
     EXPECT_EQ (engine.counts[Engine::Audition][60], 0);
-    EXPECT_FALSE (engine.allNotesOffPending.load());
+    EXPECT_FALSE (engine.allNotesOffPending.isSet());
 }
 
 TEST (PreviewEngineAudition, SkipsNotesOutsideMidiAndKeepsTheFirstSixteen)
@@ -231,4 +231,37 @@ TEST (PreviewEngineCounts, SaturateAt255)
     for (int i = 0; i < 300; ++i)
         engine.noteOn (Engine::Audition, 60, 100, midi);
     EXPECT_EQ (engine.counts[Engine::Audition][60], 255);
+}
+
+TEST (PreviewEnginePendingRequest, RunsOnlyAfterTheCommandsQueuedBeforeIt)
+{
+    cb::PendingRequest request;
+    EXPECT_FALSE (request.takeIfDue (100));
+
+    request.request (5);
+    EXPECT_TRUE (request.isSet());
+    EXPECT_FALSE (request.takeIfDue (4)) << "a command queued before it has not run yet";
+    EXPECT_TRUE (request.takeIfDue (5));
+    EXPECT_FALSE (request.takeIfDue (5)) << "taken once";
+
+    // A second request before the first was taken merges at the later place.
+    request.request (3);
+    request.request (7);
+    EXPECT_FALSE (request.takeIfDue (5));
+    EXPECT_TRUE (request.takeIfDue (9));
+}
+
+TEST (PreviewEngineQueue, AReleaseThatFoundTheQueueFullWaitsForTheAuditionsBeforeIt)
+{
+    Engine engine;
+    for (int i = 0; i < 63; ++i)
+        engine.releaseAudition();
+    engine.audition ({ 61, 65 });
+    engine.releaseAudition(); // queue full: waits beside it
+    ASSERT_TRUE (engine.releasePending.isSet());
+
+    const auto out = drain (engine);
+    EXPECT_EQ (engine.counts[Engine::Audition][61], 0);
+    EXPECT_EQ (engine.counts[Engine::Audition][65], 0);
+    EXPECT_EQ (out, (std::vector<Written> { on (0, 61), on (0, 65), off (0, 61), off (0, 65) }));
 }

@@ -23,6 +23,17 @@ juce::MemoryBlock framed (const juce::String& xmlText)
     return block;
 }
 
+/** Frames raw text as saved state, whatever it holds. */
+juce::MemoryBlock rawFrame (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size() + 1);
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 void load (VantorChordsProcessor& processor, const juce::MemoryBlock& block)
 {
     processor.setStateInformation (block.getData(), (int) block.getSize());
@@ -221,6 +232,8 @@ TEST (SavedStateLoading, DataThatIsNotOursChangesNothing)
         { "too short", juce::MemoryBlock (before.getData(), 8) },
         { "not XML", juce::MemoryBlock ("VC2!\x05\0\0\0<<<<<", 13) },
         { "empty", juce::MemoryBlock() },
+        { "text ending inside a UTF-8 character", rawFrame ("<PARAMS seed=\"3\"><STRIP><SLOT roman=\"\xE2\x99") },
+        { "a broken UTF-8 character", rawFrame ("<PARAMS seed=\"3\"><STRIP><SLOT roman=\"\xE2(\"/></STRIP></PARAMS>") },
     };
     for (const auto& [what, block] : cases)
     {
