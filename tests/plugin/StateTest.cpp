@@ -76,6 +76,15 @@ cb::Strip richStrip()
     strip.add (c);
     return strip;
 }
+/** What an instance holding richStrip() and the seed saves. */
+juce::MemoryBlock savedRichState (uint32_t seed)
+{
+    VantorChordsProcessor source;
+    source.strip = richStrip();
+    source.seed = seed;
+    source.stripChanged();
+    return save (source);
+}
 } // namespace
 
 TEST (SavedStateRoundTrip, ReproducesParametersSeedAndEveryStripField)
@@ -248,11 +257,7 @@ TEST (SavedStateLoading, DataThatIsNotOursChangesNothing)
 
 TEST (SavedStateLoading, SurvivesMutatedAndRandomDataWithAConsistentState)
 {
-    VantorChordsProcessor source;
-    source.strip = richStrip();
-    source.seed = 321;
-    source.stripChanged();
-    const auto valid = save (source);
+    const auto valid = savedRichState (321);
 
     VantorChordsProcessor processor;
     std::mt19937 rng (2024);
@@ -301,11 +306,7 @@ TEST (SavedStateLoading, SurvivesMutatedAndRandomDataWithAConsistentState)
 
 TEST (SavedStateThreads, LoadOnAHostThreadIsAppliedOnTheMessageThread)
 {
-    VantorChordsProcessor source;
-    source.strip = richStrip();
-    source.seed = 99;
-    source.stripChanged();
-    const auto document = save (source);
+    const auto document = savedRichState (99);
 
     VantorChordsProcessor processor;
     juce::MemoryBlock savedRightAfter;
@@ -320,23 +321,20 @@ TEST (SavedStateThreads, LoadOnAHostThreadIsAppliedOnTheMessageThread)
     // already writes the loaded strip and seed.
     VantorChordsProcessor check;
     load (check, savedRightAfter);
-    EXPECT_EQ (check.strip, source.strip);
+    EXPECT_EQ (check.strip, richStrip());
     EXPECT_EQ (check.seed, 99u);
 
     // The processor's own strip and seed change only on the message thread.
     EXPECT_TRUE (processor.strip.slots.empty());
     processor.stateExchange.applyPending();
-    EXPECT_EQ (processor.strip, source.strip);
+    EXPECT_EQ (processor.strip, richStrip());
     EXPECT_EQ (processor.seed, 99u);
     EXPECT_DOUBLE_EQ (processor.engine.current.load()->length, 14.0);
 }
 
 TEST (SavedStateThreads, SavesAndLoadsOnAnotherThreadWhileTheEditorEditsTheStrip)
 {
-    VantorChordsProcessor source;
-    source.strip = richStrip();
-    source.stripChanged();
-    const auto document = save (source);
+    const auto document = savedRichState (1);
 
     VantorChordsProcessor processor;
     std::atomic<bool> done { false };
