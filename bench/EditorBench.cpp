@@ -5,12 +5,6 @@
 
 namespace
 {
-// The message manager and desktop that components need, once per process.
-void ensureJuce()
-{
-    static const juce::ScopedJuceInitialiser_GUI juce;
-}
-
 // Paints what a window would repaint after the frame: the given area of the
 // editor, in software, into a 900 x 560 image.
 void renderArea (VantorChordsEditor& editor, juce::Image& image, juce::Rectangle<int> area)
@@ -24,7 +18,6 @@ void renderArea (VantorChordsEditor& editor, juce::Image& image, juce::Rectangle
 // (nothing, so nothing is rendered).
 void BM_EditorFrameAtRest (benchmark::State& state)
 {
-    ensureJuce();
     VantorChordsProcessor processor;
     VantorChordsEditor editor (processor);
     juce::Image image (juce::Image::RGB, 900, 560, true);
@@ -50,7 +43,6 @@ BENCHMARK (BM_EditorFrameAtRest);
 // live) or as the whole window.
 void BM_EditorFrameMoving (benchmark::State& state)
 {
-    ensureJuce();
     VantorChordsProcessor processor;
     VantorChordsEditor editor (processor);
     juce::Image image (juce::Image::RGB, 900, 560, true);

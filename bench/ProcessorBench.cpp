@@ -5,18 +5,6 @@
 
 namespace
 {
-/** A processor needs a message manager (it runs a timer). */
-struct JuceRuntime
-{
-    juce::ScopedJuceInitialiser_GUI init;
-};
-
-JuceRuntime& runtime()
-{
-    static JuceRuntime r;
-    return r;
-}
-
 void setParameter (VantorChordsProcessor& p, const char* id, float denormalised)
 {
     auto* parameter = p.apvts.getParameter (id);
@@ -51,7 +39,6 @@ void arpeggioSetup (VantorChordsProcessor& p)
     octaves at 48 kHz in blocks of 512 samples. */
 void BM_ProcessBlockDenseArpeggio (benchmark::State& state)
 {
-    runtime();
     VantorChordsProcessor p;
     arpeggioSetup (p);
     setParameter (p, "topline", 0.0f);
@@ -84,7 +71,6 @@ BENCHMARK (BM_ProcessBlockDenseArpeggio);
     top line on. */
 void BM_RebuildPreviewWorstCase (benchmark::State& state)
 {
-    runtime();
     VantorChordsProcessor p;
     arpeggioSetup (p);
     setParameter (p, "spread", 1.0f);

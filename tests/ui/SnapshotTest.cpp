@@ -80,14 +80,22 @@ Difference compare (const juce::Image& actual, const juce::Image& expected)
 
 struct Case
 {
-    EditorScenes::Scene scene;
-    const char* name;
+    const Scene* scene;
     float scale;
 };
 
 void PrintTo (const Case& c, std::ostream* os)
 {
-    *os << c.name << " at " << c.scale << "x";
+    *os << c.scene->name << " at " << c.scale << "x";
+}
+
+std::vector<Case> everySceneAtBothScales()
+{
+    std::vector<Case> cases;
+    for (const auto& scene : EditorScenes::all())
+        for (const auto scale : { 1.0f, 2.0f })
+            cases.push_back ({ &scene, scale });
+    return cases;
 }
 
 class EditorSnapshot : public ::testing::TestWithParam<Case>
@@ -101,12 +109,12 @@ TEST_P (EditorSnapshot, MatchesTheReferenceImage)
         GTEST_SKIP() << "the references are drawn in DejaVu Sans; this system's UI family is " << Theme::uiFamily();
 
     const auto c = GetParam();
-    const auto fileName = juce::String (c.name) + (c.scale > 1.0f ? "@2x" : "") + ".png";
-    const auto referenceFile = referenceFolder.getChildFile (fileName);
-    const auto actual = EditorScenes::render (c.scene, c.scale);
+    const auto baseName = juce::String (c.scene->name) + (c.scale > 1.0f ? "@2x" : "");
+    const auto referenceFile = referenceFolder.getChildFile (baseName + ".png");
+    const auto actual = EditorScenes::render (*c.scene, c.scale);
 
     outputFolder.createDirectory();
-    EditorScenes::writePng (actual, outputFolder.getChildFile (fileName));
+    EditorScenes::writePng (actual, outputFolder.getChildFile (baseName + ".png"));
 
     ASSERT_TRUE (referenceFile.existsAsFile()) << referenceFile.getFullPathName();
     const auto expected = juce::ImageFileFormat::loadFrom (referenceFile);
@@ -120,26 +128,21 @@ TEST_P (EditorSnapshot, MatchesTheReferenceImage)
     EXPECT_LE (d.strong, 40 * (int) (c.scale * c.scale)) << "see " << outputFolder.getFullPathName();
     EXPECT_LE (d.faint, pixels / 400) << "see " << outputFolder.getFullPathName();
     if (d.strong > 0 || d.faint > 0)
-        EditorScenes::writePng (d.map, outputFolder.getChildFile (juce::String (c.name) + (c.scale > 1.0f ? "@2x" : "") + "-diff.png"));
+        EditorScenes::writePng (d.map, outputFolder.getChildFile (baseName + "-diff.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P (Scenes, EditorSnapshot,
-                          ::testing::Values (Case { EditorScenes::Scene::empty, "editor", 1.0f },
-                                             Case { EditorScenes::Scene::empty, "editor", 2.0f },
-                                             Case { EditorScenes::Scene::hover, "editor-hover", 1.0f },
-                                             Case { EditorScenes::Scene::hint, "editor-hint", 1.0f },
-                                             Case { EditorScenes::Scene::hint, "editor-hint", 2.0f }),
-                          [] (const ::testing::TestParamInfo<Case>& scene)
+INSTANTIATE_TEST_SUITE_P (Scenes, EditorSnapshot, ::testing::ValuesIn (everySceneAtBothScales()),
+                          [] (const ::testing::TestParamInfo<Case>& param)
                           {
-                              auto name = juce::String (scene.param.name).replace ("-", "_");
-                              return (name + (scene.param.scale > 1.0f ? "_2x" : "_1x")).toStdString();
+                              auto name = juce::String (param.param.scene->name).replace ("-", "_");
+                              return (name + (param.param.scale > 1.0f ? "_2x" : "_1x")).toStdString();
                           });
 
 // The comparison itself must catch what it is meant to catch.
 TEST (EditorSnapshotComparison, CatchesAMissingElementAMovedOneAndAWrongColour)
 {
-    const auto reference = EditorScenes::render (EditorScenes::Scene::hint, 1.0f);
-    const auto withoutHint = EditorScenes::render (EditorScenes::Scene::empty, 1.0f);
+    const auto reference = EditorScenes::render ("editor-hint", 1.0f);
+    const auto withoutHint = EditorScenes::render ("editor", 1.0f);
     EXPECT_GT (compare (withoutHint, reference).strong, 40);
 
     auto moved = reference.createCopy();

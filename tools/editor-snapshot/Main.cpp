@@ -1,6 +1,6 @@
 // editor-snapshot: renders the editor without a host or a display into PNG
 // files, at 1x and 2x scale, for each fixed scene.
-//   editor-snapshot [output folder]     (default: the current folder)
+//   editor-snapshot [output folder [name part]]   (default: the current folder, every scene)
 
 #include "tools/editor-snapshot/EditorScenes.h"
 #include "ui/theme/Theme.h"
@@ -22,13 +22,17 @@ int main (int argc, char* argv[])
     std::cout << "UI family: " << Theme::uiFamily() << " (Semibold -> " << Theme::uiStyle ("Semibold")
               << ", Regular -> " << Theme::uiStyle ("Regular") << ")\n";
 
-    for (const auto& named : EditorScenes::all())
+    // A second argument renders only the scenes whose names contain it.
+    const juce::String only = argc > 2 ? argv[2] : "";
+    for (const auto& scene : EditorScenes::all())
     {
+        if (only.isNotEmpty() && ! juce::String (scene.name).contains (only))
+            continue;
         for (const auto scale : { 1, 2 })
         {
-            const auto name = juce::String (named.name) + (scale == 2 ? "@2x" : "") + ".png";
+            const auto name = juce::String (scene.name) + (scale == 2 ? "@2x" : "") + ".png";
             const auto file = folder.getChildFile (name);
-            if (! EditorScenes::writePng (EditorScenes::render (named.scene, (float) scale), file))
+            if (! EditorScenes::writePng (EditorScenes::render (scene, (float) scale), file))
             {
                 std::cerr << "cannot write " << file.getFullPathName() << "\n";
                 return 1;

@@ -39,12 +39,17 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       processorRef (owner),
       header (owner),
+      pads (owner),
+      voicing (owner),
+      style (owner),
+      strip (owner),
+      library (owner),
       vblank (this, [this] { frameCallback (juce::Time::getMillisecondCounterHiRes() * 0.001); })
 {
     // The children exist before the look-and-feel arrives, so all inherit it.
     setLookAndFeel (&lookAndFeel);
 
-    header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
+    installCallbacks();
 
     addAndMakeVisible (header);
     addAndMakeVisible (pads);
@@ -170,7 +175,7 @@ bool VantorChordsEditor::keyPressed (const juce::KeyPress& key)
 
     header.libraryButton.setToggleState (false, juce::dontSendNotification);
     if (isLibraryOpen())
-        setLibraryOpen (false, {});
+        library.setOpen (false, {});
     return true;
 }
 
@@ -180,10 +185,28 @@ void VantorChordsEditor::visibilityChanged()
     lastFrameTime = -1.0;
 }
 
+void VantorChordsEditor::installCallbacks()
+{
+    strip.onSelectionChanged = [this] (int index) { voicing.setSelectedSlot (index); };
+    voicing.onChanged = [this] { strip.refresh(); };
+    header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
+    library.onClose = [this] { closeLibrary(); };
+    strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
+    strip.onBeforePlay = [this] { endLibraryPreview(); };
+}
+
 void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    // The pad grid, chord strip and voicing panel refresh from the processor
-    // here once they exist; the shell itself shows nothing that depends on it.
+    pads.refresh (true);
+    strip.refresh();
+
+    // A selection past the end of a shorter progression goes back to the global voicing.
+    if (voicing.selectedSlot != -1 && voicing.selectedSlot >= (int) processorRef.strip.slots.size())
+    {
+        voicing.selectedSlot = -1;
+        voicing.attachVoicing();
+    }
+    voicing.updateOverrideUi();
 }
 
 bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
@@ -191,13 +214,12 @@ bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragA
 {
     // Exported files are fresh copies written for this drag; never moved.
     canMoveFiles = false;
-    return cb::prepareDragFiles (details.description, processorRef.strip, processorRef.paramValues(), processorRef.seed,
-                                 processorRef.hostBpm.load(), files);
+    return strip.prepareExternalDrag (details.description, files);
 }
 
 bool VantorChordsEditor::isLibraryOpen() const
 {
-    return library.isVisible();
+    return library.isOpen;
 }
 
 void VantorChordsEditor::libraryToggled (bool open)
@@ -208,7 +230,7 @@ void VantorChordsEditor::libraryToggled (bool open)
 
     if (! open)
     {
-        setLibraryOpen (false, {});
+        library.setOpen (false, {});
         return;
     }
 
@@ -219,12 +241,23 @@ void VantorChordsEditor::libraryToggled (bool open)
                                                      juce::jmax (getHeight() - headerHeight, stripHeight) - stripHeight },
                                                    true, 1.0f);
     library.setVisible (wasVisible);
-    setLibraryOpen (true, backdrop);
+    library.setOpen (true, backdrop);
 }
 
-void VantorChordsEditor::setLibraryOpen (bool open, const juce::Image&)
+void VantorChordsEditor::closeLibrary()
 {
-    // Stands in for the drawer's own open and close until it exists: the
-    // drawer covers everything between the header and the strip while open.
-    library.setVisible (open);
+    header.libraryButton.setToggleState (false, juce::dontSendNotification);
+    if (isLibraryOpen())
+        library.setOpen (false, {});
+}
+
+void VantorChordsEditor::endLibraryPreview()
+{
+    // Ends the drawer's preview the way the drawer itself does, so that the
+    // strip's own playback starts from a sequence of its own.
+    if (library.previewEntry == nullptr)
+        return;
+    library.previewEntry = nullptr;
+    processorRef.engine.stop();
+    processorRef.stripChanged();
 }

@@ -2,7 +2,12 @@
 
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostHint.h"
+#include "ui/panels/StylePanel.h"
+#include "ui/panels/VoicingPanel.h"
 #include "ui/theme/ChordLookAndFeel.h"
+#include "ui/views/ChordStrip.h"
+#include "ui/views/LibraryDrawer.h"
+#include "ui/views/PadGrid.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -50,22 +55,23 @@ private:
     ChordLookAndFeel lookAndFeel;
 
 public:
-    // The views, bottom to top. The pad grid, the two panels, the chord strip
-    // and the library drawer are empty areas until their views exist.
+    // The views, bottom to top.
     HeaderBar header;
-    juce::Component pads;
-    juce::Component voicing;
-    juce::Component style;
-    juce::Component strip;
-    juce::Component library;
+    PadGrid pads;
+    VoicingPanel voicing;
+    StylePanel style;
+    ChordStrip strip;
+    LibraryDrawer library;
     HostHint hostHint;
 
 private:
     /** Steps 2 onwards of a frame: everything after the dt bookkeeping. */
     int advance (float dt);
 
+    void installCallbacks();
     void libraryToggled (bool open);
-    void setLibraryOpen (bool open, const juce::Image& backdrop);
+    void closeLibrary();
+    void endLibraryPreview();
 
     bool hintPrimed = false;
     int32_t lastBlockCount = 0;

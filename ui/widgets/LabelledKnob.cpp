@@ -6,19 +6,54 @@
 
 namespace
 {
+constexpr float captionMargin = 6.0f; // kept clear of the parent's edges
+
+// The width a text under the dial may take: the knob's width, narrowed to
+// what the parent shows of it, less a margin, and kept symmetric about the
+// dial so that the text stays centred under it.
+float textRoom (const juce::Component& knob)
+{
+    auto half = (float) knob.getWidth() / 2.0f;
+    if (const auto* parent = knob.getParentComponent())
+    {
+        const auto centre = (float) knob.getX() + half;
+        half = juce::jmin (half, centre - captionMargin, (float) parent->getWidth() - centre - captionMargin);
+    }
+    return juce::jmax (0.0f, 2.0f * half);
+}
+
+// The font, tightened just enough for the text to fit the room: first less
+// letter spacing, then, if that is not enough, narrower glyphs.
+juce::Font fitted (juce::Font font, const juce::String& text, float room)
+{
+    const auto width = font.getStringWidthFloat (text);
+    const auto characters = (float) text.length();
+    if (width <= room || characters <= 0.0f || room <= 0.0f)
+        return font;
+
+    const auto kerning = font.getExtraKerningFactor();
+    const auto tighter = juce::jmax (0.0f, kerning - (width - room) / (font.getHeight() * characters));
+    font.setExtraKerningFactor (tighter);
+    if (const auto tightWidth = font.getStringWidthFloat (text); tightWidth > room)
+        font.setHorizontalScale (font.getHorizontalScale() * room / tightWidth);
+    return font;
+}
+
 // Draws the outgoing and incoming texts of a cross-fade in a row. Squared
 // alphas keep both faint at the midpoint so they are never legible together.
-void drawFade (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> row, juce::Colour colour,
-               float opacity, float shift)
+void drawFade (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> row, const juce::Font& font,
+               float room, juce::Colour colour, float opacity, float shift)
 {
     const auto m = text.mix.value;
     if (1.0f - m > 0.001f && text.from.isNotEmpty())
     {
+        g.setFont (fitted (font, text.from, room));
         g.setColour (colour.withMultipliedAlpha (opacity * (1.0f - m) * (1.0f - m)));
         g.drawText (text.from, row.translated (0.0f, -shift * m), juce::Justification::centred, false);
     }
     if (m > 0.001f && text.to.isNotEmpty())
     {
+        g.setFont (fitted (font, text.to, room));
         g.setColour (colour.withMultipliedAlpha (opacity * m * m));
         g.drawText (text.to, row.translated (0.0f, shift * (1.0f - m)), juce::Justification::centred, false);
     }
@@ -83,9 +118,9 @@ void LabelledKnob::paint (juce::Graphics& g)
     const auto* stored = slider.getProperties().getVarPointer (LnfProps::enabled);
     const auto e = ChordLookAndFeel::enabledFactor (stored != nullptr ? (double) *stored : 1.0);
 
-    g.setFont (Theme::uiFont (10.5f, "Semibold", 0.14f));
-    drawFade (g, label, { 0.0f, s, w, captionH }, Theme::dim.interpolatedWith (Theme::accent, highlight.value), e, 3.0f);
-
-    g.setFont (Theme::uiFont (11.0f, "Regular", 0.0f));
-    drawFade (g, valueText, { 0.0f, s + captionH, w, valueH }, Theme::text, 0.75f * e, 2.0f);
+    const auto room = textRoom (*this);
+    drawFade (g, label, { 0.0f, s, w, captionH }, Theme::uiFont (10.5f, "Semibold", 0.14f), room,
+              Theme::dim.interpolatedWith (Theme::accent, highlight.value), e, 3.0f);
+    drawFade (g, valueText, { 0.0f, s + captionH, w, valueH }, Theme::uiFont (11.0f, "Regular", 0.0f), room,
+              Theme::text, 0.75f * e, 2.0f);
 }

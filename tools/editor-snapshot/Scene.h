@@ -1,0 +1,50 @@
+#pragma once
+
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/editor/VantorChordsEditor.h"
+#include "ui/theme/LnfProps.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+/** One fixed state of the editor for headless renders. `setup` runs on a
+    fresh processor and editor whose frame clock has already run for one
+    second; it brings them into the state to be drawn. */
+struct Scene
+{
+    const char* name;
+    std::function<void (VantorChordsProcessor&, VantorChordsEditor&)> setup;
+};
+
+namespace SceneTools
+{
+/** Runs the frame clock at 60 frames a second from `from` to `to` seconds. */
+inline void runFrames (VantorChordsEditor& editor, double from, double to)
+{
+    for (auto frame = 0;; ++frame)
+    {
+        const auto t = from + frame / 60.0;
+        if (t > to + 1.0e-9)
+            break;
+        editor.frameCallback (t);
+    }
+}
+
+/** The clock continues one more second after the one-second start, so that
+    every animation started by a scene settles. */
+inline void settle (VantorChordsEditor& editor)
+{
+    runFrames (editor, 1.0 + 1.0 / 60.0, 2.0);
+}
+
+/** Shows a hover as if the mouse rested on the component long enough for
+    its highlight to settle. The pointer cannot be placed without a window,
+    so the settled values are written where the painting reads them. */
+inline void showHovered (juce::Component& c)
+{
+    c.getProperties().set (LnfProps::hover, 1.0);
+    c.repaint();
+}
+} // namespace SceneTools

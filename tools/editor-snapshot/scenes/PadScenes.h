@@ -1,0 +1,78 @@
+#pragma once
+
+#include "tools/editor-snapshot/Scene.h"
+#include "ui/views/PadGridPad.h"
+
+/** The pad grid. */
+namespace PadSceneTools
+{
+/** Sets key, scale and complexity as the header and the voicing panel would
+    and lets the processor announce the change, which reaches the pads. */
+inline void setKey (VantorChordsProcessor& processor, int root, int scale, int complexity)
+{
+    const auto set = [&processor] (const char* id, int value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
+    };
+    set ("root", root);
+    set ("scale", scale);
+    set ("complexity", complexity);
+    processor.timerCallback();
+    processor.changeBroadcaster.dispatchPendingMessages();
+}
+
+inline void showKey (VantorChordsProcessor& processor, VantorChordsEditor& editor, int root, int scale, int complexity)
+{
+    setKey (processor, root, scale, complexity);
+    SceneTools::settle (editor);
+}
+} // namespace PadSceneTools
+
+inline std::vector<Scene> padScenes()
+{
+    using namespace PadSceneTools;
+    return {
+        { "pads-c-major",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // C major at sevenths, nothing touched.
+              showKey (processor, editor, 0, 0, 1);
+          } },
+        { "pads-c-minor-9ths",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // C minor at ninths: flats on most pads, the longest names.
+              showKey (processor, editor, 0, 1, 2);
+          } },
+        { "pads-hover",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // The pointer rests on IV. It cannot be placed without a
+              // window, so the settled hover is written where painting reads it.
+              showKey (processor, editor, 0, 0, 1);
+              auto& pad = *editor.pads.pads[3];
+              pad.hover.value = pad.hover.target = 1.0f;
+          } },
+        { "pads-pressed",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // vi held down long enough for its glow to settle.
+              showKey (processor, editor, 0, 0, 1);
+              auto& pad = *editor.pads.pads[5];
+              pad.pressed = true;
+              SceneTools::runFrames (editor, 2.0 + 1.0 / 60.0, 3.0);
+              pad.hover.value = pad.hover.target = 1.0f;
+          } },
+        { "pads-fade",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // The key has just gone from C to E flat major: every name is
+              // halfway through its cross-fade, the numerals stay.
+              showKey (processor, editor, 0, 0, 1);
+              setKey (processor, 3, 0, 1);
+              for (auto* pad : editor.pads.pads)
+                  pad->name.mix.value = 0.5f;
+          } },
+    };
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "library/Strip.h"
+#include "tools/editor-snapshot/Scene.h"
+
+/** The chord strip. */
+namespace StripSceneTools
+{
+inline cb::StripSlot slot (int rootOffset, cb::Quality quality, const char* roman, double bars = 1.0)
+{
+    cb::StripSlot s;
+    s.chord.rootOffset = rootOffset;
+    s.chord.quality = quality;
+    s.chord.roman = roman;
+    s.lengthBars = bars;
+    return s;
+}
+
+inline void setParameter (VantorChordsProcessor& processor, const char* id, float plainValue)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+/** Puts the slots on the strip as a person's edit would, and lets the
+    editor catch up: the cards fade in and settle. */
+inline void showStrip (VantorChordsProcessor& processor, VantorChordsEditor& editor, const std::vector<cb::StripSlot>& slots)
+{
+    processor.strip.slots.clear();
+    for (const auto& s : slots)
+        processor.strip.add (s);
+    processor.stripChanged();
+    editor.changeListenerCallback (&processor.changeBroadcaster);
+    SceneTools::settle (editor);
+}
+
+/** Four chords of a C-major pop progression. */
+inline std::vector<cb::StripSlot> fourChords()
+{
+    return { slot (0, cb::Quality::Major, "I"), slot (7, cb::Quality::Major, "V"), slot (9, cb::Quality::Minor, "vi"),
+             slot (5, cb::Quality::Major, "IV") };
+}
+
+inline void cMajor (VantorChordsProcessor& processor)
+{
+    setParameter (processor, "root", 0.0f);
+    setParameter (processor, "scale", 0.0f);
+}
+
+/** Plays for a while as a host would: every frame the audio thread renders
+    a frame's worth of samples, so the engine publishes its position. */
+inline void playFor (VantorChordsProcessor& processor, VantorChordsEditor& editor, double from, double seconds)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int frameSamples = 800; // 48 kHz at 60 frames a second
+    processor.prepareToPlay (sampleRate, frameSamples);
+    juce::AudioBuffer<float> buffer (0, frameSamples);
+    juce::MidiBuffer midi;
+    for (auto t = from; t < from + seconds - 1.0e-9; t += 1.0 / 60.0)
+    {
+        midi.clear();
+        processor.processBlock (buffer, midi);
+        editor.frameCallback (t);
+    }
+}
+
+/** Holds the mouse over a card: the hover amount the tick would reach. */
+inline void hoverCard (ChordStrip& strip, int index)
+{
+    strip.hoverIndex = index;
+    strip.cards[(size_t) index].hover.value = strip.cards[(size_t) index].hover.target = 1.0f;
+    strip.repaint();
+}
+} // namespace StripSceneTools
+
+inline std::vector<Scene> stripScenes()
+{
+    using namespace StripSceneTools;
+    return {
+        // The empty strip is the plain "editor" scene: its hint shows at once.
+        { "strip-four-cards",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              showStrip (processor, editor, fourChords());
+              editor.strip.setSelected (1);
+              SceneTools::settle (editor);
+              hoverCard (editor.strip, 2);
+          } },
+        { "strip-full",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              // Sixteen chords of mixed lengths: narrow half-bar cards beside two-bar ones.
+              const std::vector<cb::StripSlot> slots {
+                  slot (0, cb::Quality::Major, "I", 0.5),   slot (2, cb::Quality::Minor, "ii", 0.5),
+                  slot (4, cb::Quality::Minor, "iii", 1.0), slot (5, cb::Quality::Major, "IV", 2.0),
+                  slot (7, cb::Quality::Major, "V", 0.5),   slot (9, cb::Quality::Minor, "vi", 0.5),
+                  slot (5, cb::Quality::Major, "IV", 1.0),  slot (7, cb::Quality::Major, "V", 1.0),
+                  slot (0, cb::Quality::Major, "I", 0.5),   slot (9, cb::Quality::Minor, "vi", 0.5),
+                  slot (2, cb::Quality::Minor, "ii", 0.5),  slot (7, cb::Quality::Major, "V", 0.5),
+                  slot (0, cb::Quality::Major, "I", 0.5),   slot (4, cb::Quality::Minor, "iii", 0.5),
+                  slot (5, cb::Quality::Major, "IV", 0.5),  slot (7, cb::Quality::Major, "V", 0.5),
+              };
+              showStrip (processor, editor, slots);
+          } },
+        { "strip-wide-and-override",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              auto slots = std::vector<cb::StripSlot> { slot (9, cb::Quality::Minor, "vi", 2.0), slot (5, cb::Quality::Major, "IV", 0.5),
+                                                        slot (0, cb::Quality::Major, "I", 1.0), slot (7, cb::Quality::Major, "V", 1.0) };
+              slots[2].inversionOverride = 2;
+              showStrip (processor, editor, slots);
+          } },
+        { "strip-top-line",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // A Vantor Pack progression with its melody, in its own scale.
+              const auto& library = VantorChordsProcessor::library();
+              for (const auto& entry : library.entries)
+              {
+                  if (entry.id != "vantor-001")
+                      continue;
+                  setParameter (processor, "scale", (float) static_cast<int> (entry.scale));
+                  showStrip (processor, editor, cb::toStrip (entry).slots);
+              }
+          } },
+        { "strip-playhead",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              showStrip (processor, editor, fourChords());
+              // Halfway through the second chord, as the audio thread would publish it.
+              processor.engine.play();
+              playFor (processor, editor, 2.0, 3.0);
+          } },
+        { "strip-reorder",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              showStrip (processor, editor, fourChords());
+              // Card 0 lifted and carried between cards 1 and 2.
+              auto& strip = editor.strip;
+              strip.pressIndex = 0;
+              strip.pressPart = ChordStrip::SlotPart::body;
+              strip.reordering = true;
+              strip.dragX = 232.0f;
+              strip.reorderTarget = 1;
+              strip.cards[0].lift.target = 1.0f;
+              SceneTools::settle (editor);
+          } },
+        { "strip-reject",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              showStrip (processor, editor, std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I", 0.5)));
+              // A pad dragged onto the full strip: the well's outline flashes.
+              auto* payload = new juce::DynamicObject();
+              payload->setProperty ("padChord", true);
+              editor.strip.itemDragEnter ({ juce::var (payload), nullptr, { 300, 44 } });
+              SceneTools::runFrames (editor, 2.0 + 1.0 / 60.0, 2.1);
+          } },
+    };
+}

@@ -1,0 +1,346 @@
+#include "ui/panels/StylePanel.h"
+
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/theme/ChordLookAndFeel.h"
+#include "ui/theme/Theme.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int sinkDistance = 6; // a leaving control sinks this far while it fades
+constexpr float visibleAlpha = 0.001f;
+
+// Nearest integer, halves away from zero.
+int nearest (double v)
+{
+    return (int) std::lround (v);
+}
+
+juce::String percent (double v)
+{
+    return juce::String (nearest (v * 100.0)) + "%";
+}
+
+juce::String octavesText (double v)
+{
+    const auto n = nearest (v);
+    return juce::String (n) + (n == 1 ? " octave" : " octaves");
+}
+
+juce::String humanizeText (double v)
+{
+    return v < 0.005 ? juce::String ("Off") : percent (v);
+}
+
+const juce::String& heldChordsText()
+{
+    static const juce::String text { juce::CharPointer_UTF8 ("Held chords \xc2\xb7 each chord sustains for its full length") };
+    return text;
+}
+} // namespace
+
+StylePanel::StylePanel (VantorChordsProcessor& owner)
+    : processor (owner),
+      modeSwitch (*owner.apvts.getParameter ("mode"),
+                  [this] (int newMode)
+                  {
+                      mode = newMode;
+                      if (! managed.empty())
+                          layoutForMode();
+                  })
+{
+    fillAndAttach (rhythmBox, "rhythm", rhythmAttachment);
+    fillAndAttach (arpBox, "arp", arpAttachment);
+    fillAndAttach (rateBox, "rate", rateAttachment);
+    gateAttachment = std::make_unique<SliderAttachment> (processor.apvts, "gate", gateKnob.slider);
+    swingAttachment = std::make_unique<SliderAttachment> (processor.apvts, "swing", swingKnob.slider);
+    octavesAttachment = std::make_unique<SliderAttachment> (processor.apvts, "arpOctaves", octavesKnob.slider);
+    humanizeAttachment = std::make_unique<SliderAttachment> (processor.apvts, "humanize", humanizeKnob.slider);
+
+    gateKnob.format = percent;
+    swingKnob.format = percent;
+    octavesKnob.format = octavesText;
+    humanizeKnob.format = humanizeText;
+
+    rerollButton.onClick = [this] { reroll(); };
+
+    toplineButton.setClickingTogglesState (true);
+    toplineButton.setTooltip ("Play and export the melody that comes with Vantor Pack progressions");
+    toplineAttachment = std::make_unique<ButtonAttachment> (processor.apvts, "topline", toplineButton);
+    // The toggle opens in its state instead of fading to it.
+    toplineButton.onAnim.value = toplineButton.onAnim.target = toplineButton.getToggleState() ? 1.0f : 0.0f;
+
+    addAndMakeVisible (toplineButton);
+    addAndMakeVisible (modeSwitch);
+
+    for (juce::Component* control : { (juce::Component*) &rhythmBox, (juce::Component*) &arpBox,
+                                      (juce::Component*) &rateBox, (juce::Component*) &gateKnob,
+                                      (juce::Component*) &swingKnob, (juce::Component*) &octavesKnob,
+                                      (juce::Component*) &humanizeKnob, (juce::Component*) &rerollButton })
+    {
+        addChildComponent (*control);
+        Managed record;
+        record.component = control;
+        managed.push_back (record);
+    }
+
+    // The switch has already read the parameter.
+    mode = modeSwitch.selected;
+    layoutForMode();
+}
+
+void StylePanel::fillAndAttach (AnimatedComboBox& box, const juce::String& parameterId,
+                                std::unique_ptr<ComboBoxAttachment>& attachment)
+{
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (parameterId)))
+        for (int i = 0; i < choice->choices.size(); ++i)
+            box.addItem (choice->choices[i], i + 1);
+    attachment = std::make_unique<ComboBoxAttachment> (processor.apvts, parameterId, box);
+}
+
+StylePanel::Managed* StylePanel::find (const juce::Component& control)
+{
+    for (auto& record : managed)
+        if (record.component == &control)
+            return &record;
+    return nullptr;
+}
+
+void StylePanel::layoutForMode()
+{
+    for (auto& record : managed)
+        record.shown = false;
+
+    const auto place = [this] (const juce::Component& control, juce::Rectangle<int> bounds)
+    {
+        if (auto* record = find (control))
+        {
+            record->bounds = bounds;
+            record->shown = true;
+        }
+    };
+
+    auto knobsWidth = 0;
+    if (mode == 1)
+    {
+        place (rhythmBox, { 16, 44, 196, 28 });
+        place (gateKnob, { 16, 86, 80, 88 });
+        place (swingKnob, { 96, 86, 80, 88 });
+        knobsWidth = 160;
+    }
+    else if (mode == 2)
+    {
+        place (arpBox, { 16, 44, 196, 28 });
+        place (rateBox, { 220, 44, 120, 28 });
+        place (gateKnob, { 16, 86, 80, 88 });
+        place (swingKnob, { 96, 86, 80, 88 });
+        place (octavesKnob, { 176, 86, 80, 88 });
+        knobsWidth = 240;
+    }
+    place (humanizeKnob, { 16 + knobsWidth, 86, 80, 88 });
+    place (rerollButton, { 102 + knobsWidth, 101, 78, 26 });
+
+    for (auto& record : managed)
+    {
+        const auto& c = *record.component;
+        if (record.shown)
+        {
+            record.alpha.target = 1.0f;
+            record.x.target = (float) record.bounds.getX();
+            // A control appearing for the first time fades in at its place
+            // instead of sliding in from the left.
+            if (c.getWidth() < 1 || c.getHeight() < 1)
+                record.x.value = record.x.target;
+        }
+        else
+        {
+            // A leaving control fades out where it stands.
+            record.alpha.target = 0.0f;
+            record.x.target = (float) c.getX();
+        }
+    }
+
+    heldHint.target = mode == 0 ? 1.0f : 0.0f;
+}
+
+void StylePanel::apply (Managed& record)
+{
+    const auto a = record.alpha.value;
+    const auto sink = juce::roundToInt ((1.0f - a) * (float) sinkDistance);
+    record.component->setBounds (record.bounds.withPosition (juce::roundToInt (record.x.value), record.bounds.getY() + sink));
+    record.component->setAlpha (a * a);
+    record.component->setVisible (a > visibleAlpha);
+}
+
+bool StylePanel::tickAnimations (float dt)
+{
+    // Nothing animates before the first layout: it shows in place.
+    if (! initialised)
+        return false;
+
+    auto changed = heldHint.tick (dt);
+    for (auto& record : managed)
+    {
+        const auto alphaMoved = record.alpha.tick (dt);
+        const auto xMoved = record.x.tick (dt);
+        const auto visibilityWrong = record.component->isVisible() != (record.alpha.value > visibleAlpha);
+        if (alphaMoved || xMoved || visibilityWrong)
+        {
+            apply (record);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void StylePanel::resized()
+{
+    modeSwitch.setBounds (16, 8, 228, 30);
+    toplineButton.setBounds (getWidth() - 108, 10, 92, 26);
+
+    layoutForMode();
+    for (auto& record : managed)
+    {
+        if (! initialised)
+        {
+            record.x.value = record.x.target;
+            record.alpha.value = record.alpha.target;
+        }
+        apply (record);
+    }
+
+    if (! initialised)
+        heldHint.value = heldHint.target;
+    initialised = true;
+}
+
+void StylePanel::paint (juce::Graphics& g)
+{
+    // The mode switch sits where a title would be.
+    Theme::drawPanel (g, getLocalBounds().toFloat(), {});
+
+    const auto v = heldHint.value;
+    if (v <= 0.001f)
+        return;
+
+    const auto fade = v * v;
+    g.setFont (Theme::uiFont (12.0f, "Regular", 0.0f));
+    g.setColour (Theme::dim.withMultipliedAlpha (fade));
+    g.drawText (heldChordsText(), juce::Rectangle<float> (16.0f, 44.0f + 4.0f * (1.0f - fade), (float) getWidth() - 32.0f, 28.0f),
+                juce::Justification::centredLeft, true);
+}
+
+void StylePanel::reroll()
+{
+    // A seed of 0 is never stored: every re-roll gives a fresh, non-zero seed.
+    juce::Random random;
+    random.setSeedRandomly();
+    auto value = 0;
+    while (value == 0)
+        value = random.nextInt();
+
+    processor.seed = (uint32_t) value;
+    processor.stripChanged();
+}
+
+//==============================================================================
+StylePanel::ModeSwitch::ModeSwitch (juce::RangedAudioParameter& modeParameter, std::function<void (int)> onModeChange)
+    : attachment (modeParameter,
+                  [this] (float v)
+                  {
+                      selected = juce::jlimit (0, segments - 1, nearest (v));
+                      if (onChange)
+                          onChange (selected);
+                      repaint();
+                  }),
+      onChange (std::move (onModeChange))
+{
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    attachment.sendInitialUpdate();
+}
+
+void StylePanel::ModeSwitch::mouseDown (const juce::MouseEvent& e)
+{
+    const auto segmentWidth = (float) getWidth() / (float) segments;
+    if (segmentWidth <= 0.0f)
+        return;
+
+    const auto segment = juce::jlimit (0, segments - 1, (int) std::floor (e.position.x / segmentWidth));
+    if (segment == selected)
+        return;
+
+    // One complete host gesture; the change comes back through the attachment.
+    attachment.setValueAsCompleteGesture ((float) segment);
+}
+
+void StylePanel::ModeSwitch::mouseMove (const juce::MouseEvent&)
+{
+    repaint();
+}
+
+void StylePanel::ModeSwitch::mouseExit (const juce::MouseEvent&)
+{
+    repaint();
+}
+
+bool StylePanel::ModeSwitch::tickAnimations (float dt)
+{
+    indicator.target = (float) selected;
+    if (! initialised)
+        indicator.value = indicator.target;
+    auto changed = indicator.tick (dt);
+
+    const auto w = (float) getWidth();
+    const auto h = getHeight();
+    const auto over = isMouseOver (false);
+    const auto mouse = over ? getMouseXYRelative() : juce::Point<int>();
+
+    for (int i = 0; i < segments; ++i)
+    {
+        auto& chosen = selectedAmounts[(size_t) i];
+        chosen.target = selected == i ? 1.0f : 0.0f;
+        if (! initialised)
+            chosen.value = chosen.target;
+
+        const auto x = (float) mouse.x;
+        const auto inSegment = (float) i * w / 3.0f <= x && x < (float) (i + 1) * w / 3.0f && mouse.y >= 0 && mouse.y < h;
+        auto& hovered = hoverAmounts[(size_t) i];
+        hovered.target = over && inSegment ? 1.0f : 0.0f;
+
+        const auto chosenMoved = chosen.tick (dt);
+        const auto hoverMoved = hovered.tick (dt);
+        changed = changed || chosenMoved || hoverMoved;
+    }
+
+    initialised = true;
+    return changed;
+}
+
+void StylePanel::ModeSwitch::paint (juce::Graphics& g)
+{
+    static const char* const labels[segments] { "CHORDS", "RHYTHM", "ARP" };
+
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    const auto s = w / (float) segments;
+
+    g.setColour (Theme::line);
+    g.fillRect (0.0f, h - 1.0f, w, 1.0f);
+
+    g.setFont (Theme::uiFont (10.5f, "Semibold", 0.14f));
+    for (int i = 0; i < segments; ++i)
+    {
+        const auto amount = juce::jmax (selectedAmounts[(size_t) i].value, 0.6f * hoverAmounts[(size_t) i].value);
+        g.setColour (Theme::dim.interpolatedWith (Theme::text, amount));
+        g.drawText (labels[i], juce::Rectangle<float> ((float) i * s, 0.0f, s, juce::jmax (h - 3.0f, 0.0f)),
+                    juce::Justification::centred, false);
+    }
+
+    // The underline slides between the segments with the common easing.
+    juce::Path underline;
+    underline.addRoundedRectangle (s * indicator.value + 0.22f * s, h - 2.0f, 0.56f * s, 2.0f, 1.0f);
+    ChordLookAndFeel::drawGlow (g, underline, Theme::accent, 0.7f, 1.0f);
+    g.setColour (Theme::accent);
+    g.fillPath (underline);
+}

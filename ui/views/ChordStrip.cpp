@@ -1,0 +1,671 @@
+#include "ui/views/ChordStrip.h"
+
+#include "plugin/MidiExport.h"
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/theme/Theme.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float cardGap = 6.0f;
+constexpr float pixelsPerBar = 120.0f;   // a 1-bar card is at most 114 px wide
+constexpr float bandHeight = 48.0f;
+constexpr float areaHeight = 60.0f;
+constexpr int reorderThreshold = 5;      // pixels before a press becomes a reorder
+constexpr float dragOvershoot = 20.0f;   // the dragged card may leave the area by this much
+
+int intProperty (const juce::DynamicObject& object, const char* name, int fallback, int low, int high)
+{
+    const auto& value = object.getProperty (name);
+    const auto number = value.isVoid() ? fallback : (int) value;
+    return juce::jlimit (low, high, number);
+}
+} // namespace
+
+ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
+{
+    addAndMakeVisible (playButton);
+    addAndMakeVisible (dragButton);
+    playButton.onClick = [this] { playClicked(); };
+    dragButton.onDragStart = [this] { startExternalDrag ("strip", stripLabel()); };
+    refresh();
+}
+
+//==============================================================================
+// Geometry
+
+ChordStrip::Geometry ChordStrip::geometry() const
+{
+    const auto inner = juce::jmax (0, getWidth() - 40);
+    const auto left = juce::jmin (inner, 62);
+    const auto right = juce::jmin (inner - left, 134);
+    const auto mid = inner - left - right;
+    const auto top = (float) (juce::jmax (getHeight(), 0) - 60) / 2.0f;
+
+    Geometry g;
+    g.mid = (float) mid;
+    g.area = { (float) (20 + left), top, (float) mid, areaHeight };
+    g.x0 = (float) (20 + left) + cardGap;
+    g.bandTop = top + cardGap;
+    return g;
+}
+
+void ChordStrip::resized()
+{
+    const auto inner = juce::jmax (0, getWidth() - 40);
+    const auto c = juce::jmin (inner, 52);
+    const auto d = juce::jmin (inner - c, 124);
+    playButton.setBounds (20 - (52 - c) / 2, (getHeight() - 52) / 2, 52, 52);
+    dragButton.setBounds (inner - d - (124 - d) / 2 + 20, (getHeight() - 52) / 2, 124, 52);
+
+    // The next tick snaps every card to the new layout.
+    for (auto& card : cards)
+        card.placed = false;
+}
+
+int ChordStrip::slotCount() const
+{
+    return (int) processor.strip.slots.size();
+}
+
+double ChordStrip::slotLengthBars (int index) const
+{
+    if (index == phantomSlot)
+        return 1.0;
+    if (index >= 0 && index < slotCount())
+        return processor.strip.slots[(size_t) index].lengthBars;
+    return 1.0;
+}
+
+std::vector<ChordStrip::Span> ChordStrip::layout (const std::vector<int>& order) const
+{
+    std::vector<Span> spans;
+    if (order.empty())
+        return spans;
+
+    auto total = 0.0;
+    for (const auto index : order)
+        total += slotLengthBars (index);
+
+    const auto geo = geometry();
+    const auto unit = total <= 0.0 ? pixelsPerBar
+                                   : juce::jmin (pixelsPerBar, (juce::jmax (0.0f, geo.mid - 12.0f) + cardGap) / (float) total);
+    auto x = geo.x0;
+    spans.reserve (order.size());
+    for (const auto index : order)
+    {
+        const auto width = unit * (float) slotLengthBars (index);
+        spans.push_back ({ x, width - cardGap });
+        x += width;
+    }
+    return spans;
+}
+
+std::vector<int> ChordStrip::displayOrder() const
+{
+    const auto n = slotCount();
+    std::vector<int> order;
+    order.reserve ((size_t) n + 1);
+
+    if (reordering && pressIndex >= 0 && pressIndex < n)
+    {
+        for (int i = 0; i < n; ++i)
+            if (i != pressIndex)
+                order.push_back (i);
+        const auto at = juce::jlimit (0, (int) order.size(), reorderTarget);
+        order.insert (order.begin() + at, pressIndex);
+        return order;
+    }
+
+    for (int i = 0; i < n; ++i)
+        order.push_back (i);
+    if (dropIndex >= 0)
+        order.insert (order.begin() + juce::jmin (dropIndex, n), phantomSlot);
+    return order;
+}
+
+int ChordStrip::insertIndexAt (float x) const
+{
+    const auto n = slotCount();
+    if (n == 0)
+        return 0;
+
+    std::vector<int> plain;
+    for (int i = 0; i < n; ++i)
+        plain.push_back (i);
+    const auto spans = layout (plain);
+
+    auto best = 0;
+    auto bestDistance = std::numeric_limits<float>::max();
+    for (int k = 0; k <= n; ++k)
+    {
+        const auto p = k < n ? spans[(size_t) k].x : spans.back().x + spans.back().w + cardGap;
+        const auto distance = std::abs (p - x);
+        if (distance < bestDistance)
+        {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+int ChordStrip::slotAt (juce::Point<float> point) const
+{
+    const auto top = geometry().bandTop;
+    const auto hits = [&] (int i)
+    {
+        const auto& card = cards[(size_t) i];
+        return card.x.value <= point.x && point.x < card.x.value + juce::jmax (card.w.value, 0.0f)
+               && top <= point.y && point.y < top + bandHeight;
+    };
+
+    // The dragged card is drawn on top, so it is hit first.
+    if (reordering && validIndex (pressIndex) && hits (pressIndex))
+        return pressIndex;
+    for (int i = 0; i < (int) cards.size(); ++i)
+        if (hits (i))
+            return i;
+    return -1;
+}
+
+ChordStrip::SlotPart ChordStrip::partAt (int index, juce::Point<float> point) const
+{
+    if (! validIndex (index))
+        return SlotPart::none;
+
+    const auto& card = cards[(size_t) index];
+    const auto x = card.x.value;
+    const auto w = juce::jmax (card.w.value, 0.0f);
+    const auto top = geometry().bandTop;
+
+    if (w > 40.0f && x + w - 20.0f <= point.x && point.x < x + w && top <= point.y && point.y < top + 20.0f)
+        return SlotPart::remove;
+
+    // The pill is centred on narrow cards and slides to the left edge as the
+    // card widens from 28 to 40 px; its hit box is 2 px larger on each side.
+    const auto pw = juce::jmin (juce::jmax (w - 4.0f, 0.0f), 20.0f + 24.0f * card.wide.value);
+    const auto centred = x + w / 2.0f - pw / 2.0f;
+    const auto t = juce::jlimit (0.0f, 1.0f, (w - 28.0f) / 12.0f);
+    const auto px = centred + (x + 5.0f - centred) * t - 2.0f;
+    const auto py = top + 27.0f;
+    if (px <= point.x && point.x < px + juce::jmax (pw + 4.0f, 0.0f) && py <= point.y && point.y < py + 18.0f)
+        return SlotPart::length;
+
+    return SlotPart::body;
+}
+
+//==============================================================================
+// Selection, names and edits
+
+void ChordStrip::setSelected (int index)
+{
+    if (index == selectedIndex)
+        return;
+    selectedIndex = index;
+    repaint();
+    if (onSelectionChanged)
+        onSelectionChanged (index);
+}
+
+juce::String ChordStrip::slotName (int index, bool forFileName) const
+{
+    if (index < 0 || index >= slotCount())
+        return {};
+    return cb::slotName (processor.strip.slots[(size_t) index], processor.paramValues(), forFileName);
+}
+
+juce::String ChordStrip::stripLabel() const
+{
+    juce::StringArray names;
+    for (const auto& card : cards)
+        names.add (card.name.to);
+    return names.joinIntoString (juce::String::fromUTF8 (" \xe2\x80\x93 "));
+}
+
+void ChordStrip::removeSlot (int index)
+{
+    if (! validIndex (index))
+        return;
+
+    auto leaving = cards[(size_t) index];
+    leaving.appear.target = 0.0f;
+    leavingCards.push_back (std::move (leaving));
+    cards.erase (cards.begin() + index);
+
+    if (index < slotCount())
+        processor.strip.slots.erase (processor.strip.slots.begin() + index);
+
+    if (index == selectedIndex)
+        setSelected (-1);
+    else if (index < selectedIndex)
+        setSelected (selectedIndex - 1);
+
+    processor.stripChanged();
+    refresh();
+}
+
+void ChordStrip::cycleLength (int index)
+{
+    if (index >= 0 && index < slotCount())
+    {
+        auto& length = processor.strip.slots[(size_t) index].lengthBars;
+        length = length < 0.75 ? 1.0 : (length < 1.5 ? 2.0 : 0.5);
+    }
+    processor.stripChanged();
+    refresh();
+}
+
+void ChordStrip::refresh()
+{
+    const auto n = slotCount();
+    if ((int) cards.size() != n || pressIndex >= n)
+        cancelReorder();
+
+    while ((int) cards.size() > n)
+    {
+        auto leaving = std::move (cards.back());
+        cards.pop_back();
+        leaving.appear.target = 0.0f;
+        leavingCards.push_back (std::move (leaving));
+    }
+    while ((int) cards.size() < n)
+    {
+        // The first fill after construction shows at once; later cards fade in.
+        SlotVis card;
+        card.appear.value = ticked ? 0.0f : 1.0f;
+        card.appear.target = 1.0f;
+        cards.push_back (std::move (card));
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& slot = processor.strip.slots[(size_t) i];
+        auto& card = cards[(size_t) i];
+        card.name.set (slotName (i, false), true);
+        card.lengthBars = slot.lengthBars;
+        card.inversionText.set (slot.inversionOverride ? "INV " + juce::String (*slot.inversionOverride) : juce::String(),
+                                true);
+        card.melody = slot.melody;
+    }
+
+    if (selectedIndex >= n && selectedIndex != -1)
+        setSelected (-1);
+
+    const auto empty = n == 0;
+    playButton.setEnabled (! empty);
+    dragButton.setEnabled (! empty);
+    emptyHint.target = empty ? 1.0f : 0.0f;
+
+    // An emptied strip stops its own playback, never a library preview.
+    if (empty && processor.engine.isPlaying() && ! (isOtherPreviewActive && isOtherPreviewActive()))
+        processor.engine.stop();
+
+    repaint();
+}
+
+void ChordStrip::refreshIfCountChanged()
+{
+    if ((int) cards.size() != slotCount())
+        refresh();
+}
+
+void ChordStrip::cancelReorder()
+{
+    if (reordering && validIndex (pressIndex))
+        cards[(size_t) pressIndex].lift.target = 0.0f;
+    reordering = false;
+    pressIndex = -1;
+    pressPart = SlotPart::none;
+    reorderTarget = -1;
+}
+
+//==============================================================================
+// Mouse gestures
+
+void ChordStrip::mouseMove (const juce::MouseEvent& e)
+{
+    hoverIndex = slotAt (e.position);
+}
+
+void ChordStrip::mouseExit (const juce::MouseEvent&)
+{
+    hoverIndex = -1;
+}
+
+void ChordStrip::mouseDown (const juce::MouseEvent& e)
+{
+    refreshIfCountChanged();
+    pressIndex = slotAt (e.position);
+    pressPart = partAt (pressIndex, e.position);
+    reordering = false;
+    externalDragStarted = false;
+}
+
+void ChordStrip::mouseDrag (const juce::MouseEvent& e)
+{
+    refreshIfCountChanged();
+    if (! validIndex (pressIndex) || pressPart != SlotPart::body || externalDragStarted)
+        return;
+
+    auto& card = cards[(size_t) pressIndex];
+    if (! reordering)
+    {
+        if (juce::roundToInt (e.getDistanceFromDragStart()) < reorderThreshold)
+            return;
+        reordering = true;
+        grabOffset = e.getMouseDownX() - card.x.value;
+        card.lift.target = 1.0f;
+    }
+
+    const auto geo = geometry();
+    const auto low = geo.x0 - dragOvershoot;
+    const auto high = geo.x0 + juce::jmax (geo.mid - 12.0f, 0.0f) - card.w.value + dragOvershoot;
+    dragX = e.position.x - grabOffset;
+    if (dragX < low)
+        dragX = low;
+    else if (dragX > high)
+        dragX = high;
+
+    reorderTarget = reorderTargetFor (dragX);
+
+    if (! pointerLeftContainer (e))
+        return;
+
+    // The card left the plug-in window: it goes back to its place and the
+    // host gets a file for that one slot.
+    reordering = false;
+    card.lift.target = 0.0f;
+    externalDragStarted = true;
+    startExternalDrag ("slot:" + juce::String (pressIndex), card.name.to);
+}
+
+int ChordStrip::reorderTargetFor (float x) const
+{
+    std::vector<int> others;
+    for (int i = 0; i < slotCount(); ++i)
+        if (i != pressIndex)
+            others.push_back (i);
+
+    auto best = 0;
+    auto bestDistance = std::numeric_limits<float>::max();
+    for (int j = 0; j <= (int) others.size(); ++j)
+    {
+        auto order = others;
+        order.insert (order.begin() + j, pressIndex);
+        const auto distance = std::abs (layout (order)[(size_t) j].x - x);
+        if (distance < bestDistance)
+        {
+            best = j;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+bool ChordStrip::pointerLeftContainer (const juce::MouseEvent& e) const
+{
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (const_cast<ChordStrip*> (this));
+    auto* containerComponent = dynamic_cast<juce::Component*> (container);
+    if (containerComponent == nullptr)
+        return false;
+
+    const auto p = containerComponent->getLocalPoint (this, e.position).roundToInt();
+    return ! (p.x >= 0 && p.y >= 0 && p.x < containerComponent->getWidth() && p.y < containerComponent->getHeight());
+}
+
+void ChordStrip::mouseUp (const juce::MouseEvent& e)
+{
+    refreshIfCountChanged();
+    const auto pressed = pressIndex;
+    pressIndex = -1;
+
+    if (externalDragStarted)
+    {
+        externalDragStarted = false;
+        return;
+    }
+
+    if (reordering)
+    {
+        reordering = false;
+        if (validIndex (pressed))
+        {
+            cards[(size_t) pressed].lift.target = 0.0f;
+            if (reorderTarget != pressed && reorderTarget >= 0 && reorderTarget < (int) cards.size())
+                commitReorder (pressed, reorderTarget);
+        }
+        return;
+    }
+
+    clickReleased (pressed, e.position);
+}
+
+void ChordStrip::commitReorder (int from, int to)
+{
+    auto moving = std::move (cards[(size_t) from]);
+    cards.erase (cards.begin() + from);
+    cards.insert (cards.begin() + to, std::move (moving));
+    processor.strip.move (from, to);
+
+    auto s = selectedIndex;
+    if (s == from)
+        s = to;
+    else if (from < s && s <= to)
+        --s;
+    else if (to <= s && s < from)
+        ++s;
+    setSelected (s);
+
+    processor.stripChanged();
+    refresh();
+}
+
+void ChordStrip::clickReleased (int pressed, juce::Point<float> position)
+{
+    const auto released = slotAt (position);
+
+    if (pressed < 0)
+    {
+        const auto area = geometry().area;
+        if (released < 0 && area.contains (position))
+            setSelected (-1);
+        return;
+    }
+
+    if (! validIndex (pressed) || released != pressed || partAt (pressed, position) != pressPart)
+        return;
+
+    switch (pressPart)
+    {
+        case SlotPart::body:   setSelected (pressed == selectedIndex ? -1 : pressed); break;
+        case SlotPart::length: cycleLength (pressed); break;
+        case SlotPart::remove: removeSlot (pressed); break;
+        case SlotPart::none:   break;
+    }
+}
+
+//==============================================================================
+// Pads dropped onto the strip
+
+bool ChordStrip::decodePadDrag (const juce::var& description, cb::RelChord& chord, juce::String& name) const
+{
+    const auto* object = description.getDynamicObject();
+    if (object == nullptr || ! (bool) object->getProperty ("padChord"))
+        return false;
+
+    chord.rootOffset = intProperty (*object, "root", 0, 0, 11);
+    chord.quality = static_cast<cb::Quality> (intProperty (*object, "quality", 0, 0, 24));
+    chord.bassOffset = intProperty (*object, "bass", -1, -1, 11);
+    chord.roman = object->getProperty ("roman").toString().toStdString();
+    name = object->getProperty ("name").toString();
+    return true;
+}
+
+bool ChordStrip::isInterestedInDragSource (const SourceDetails& details)
+{
+    cb::RelChord chord;
+    juce::String name;
+    return decodePadDrag (details.description, chord, name);
+}
+
+void ChordStrip::rejectDrop()
+{
+    rejectTimer = rejectSeconds;
+    rejectFlash.target = 1.0f;
+}
+
+void ChordStrip::itemDragEnter (const SourceDetails& details)
+{
+    refreshIfCountChanged();
+    cancelReorder();
+
+    if (slotCount() >= maxSlots)
+    {
+        rejectDrop();
+        return;
+    }
+
+    cb::RelChord chord;
+    juce::String name;
+    decodePadDrag (details.description, chord, name);
+    phantom.name.set (name, false);
+    phantom.lengthBars = 1.0;
+    dropIndex = insertIndexAt ((float) details.localPosition.x);
+
+    // The phantom opens from zero width at its place.
+    const auto order = displayOrder();
+    const auto spans = layout (order);
+    for (size_t k = 0; k < order.size(); ++k)
+    {
+        if (order[k] != phantomSlot)
+            continue;
+        phantom.x.value = phantom.x.target = spans[k].x;
+        phantom.w.value = phantom.w.target = 0.0f;
+    }
+    phantom.appear.target = 1.0f;
+}
+
+void ChordStrip::itemDragMove (const SourceDetails& details)
+{
+    if (dropIndex >= 0)
+        dropIndex = insertIndexAt ((float) details.localPosition.x);
+}
+
+void ChordStrip::itemDragExit (const SourceDetails&)
+{
+    dropIndex = -1;
+    phantom.appear.target = 0.0f;
+}
+
+void ChordStrip::itemDropped (const SourceDetails& details)
+{
+    cb::RelChord chord;
+    juce::String name;
+    if (dropIndex >= 0 && decodePadDrag (details.description, chord, name))
+    {
+        const auto at = dropIndex;
+        refreshIfCountChanged();
+        cancelReorder();
+        if (slotCount() >= maxSlots)
+            rejectDrop();
+        else
+            dropPad (chord, at);
+    }
+
+    dropIndex = -1;
+    phantom.appear.value = phantom.appear.target = 0.0f;
+}
+
+void ChordStrip::dropPad (const cb::RelChord& chord, int index)
+{
+    const auto at = juce::jlimit (0, slotCount(), index);
+
+    cb::StripSlot slot;
+    slot.chord = chord;
+    slot.lengthBars = 1.0;
+    if (! processor.strip.add (slot))
+    {
+        rejectDrop();
+        return;
+    }
+    const auto last = slotCount() - 1;
+    if (at != last)
+        processor.strip.move (last, at);
+
+    // The new card continues from the phantom's shape when it was showing.
+    SlotVis card;
+    card.appear.target = 1.0f;
+    if (phantom.appear.value > 0.001f)
+    {
+        card.x.value = card.x.target = phantom.x.value;
+        card.w.value = card.w.target = phantom.w.value;
+        card.placed = true;
+        card.appear.value = 0.6f;
+    }
+    cards.insert (cards.begin() + at, std::move (card));
+
+    if (selectedIndex >= at)
+        setSelected (selectedIndex + 1);
+
+    processor.stripChanged();
+    refresh();
+}
+
+//==============================================================================
+// Transport and drags towards the host
+
+bool ChordStrip::isStripPlaying() const
+{
+    return processor.engine.isPlaying() && ! (isOtherPreviewActive && isOtherPreviewActive());
+}
+
+void ChordStrip::playClicked()
+{
+    if (slotCount() == 0)
+        return;
+    if (onBeforePlay)
+        onBeforePlay();
+    // Ending a library preview stops the engine, so a click during a preview
+    // starts the strip.
+    if (processor.engine.isPlaying())
+        processor.engine.stop();
+    else
+        processor.engine.play();
+}
+
+void ChordStrip::startExternalDrag (const juce::var& description, const juce::String& label)
+{
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+    if (slotCount() == 0 || container == nullptr)
+        return;
+
+    const auto font = Theme::uiFont (10.5f, "Semibold", 0.14f);
+    const auto w = (float) (juce::jmin (juce::roundToInt (font.getStringWidthFloat (label)), 384) + 36);
+    constexpr float h = 30.0f;
+    constexpr float scale = 2.0f;
+
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (w * scale), (int) (h * scale), true);
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        const juce::Rectangle<float> box (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), 28.0f);
+        g.setColour (Theme::surface2.withAlpha ((juce::uint8) 0xf0));
+        g.fillRoundedRectangle (box, 6.0f);
+        g.setColour (Theme::accent);
+        g.drawRoundedRectangle (box, 6.0f, 1.0f);
+        g.setFont (font);
+        g.drawFittedText (label, { 13, 1, juce::roundToInt (juce::jmax (w - 24.0f, 0.0f)), 28 },
+                          juce::Justification::centred, 1, 0.8f);
+    }
+
+    juce::Component* source = description.toString() == "strip" ? static_cast<juce::Component*> (&dragButton) : this;
+    container->startDragging (description, source, juce::ScaledImage (image, scale), false, nullptr, nullptr);
+}
+
+bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files) const
+{
+    return cb::prepareDragFiles (description, processor.strip, processor.paramValues(), processor.seed,
+                                 processor.hostBpm.load(), files);
+}

@@ -1,0 +1,421 @@
+#include "ui/views/LibraryDrawer.h"
+
+#include "engine/EventAssembly.h"
+#include "engine/PatternGenerator.h"
+#include "library/Library.h"
+#include "library/LibraryFilter.h"
+#include "library/Strip.h"
+#include "library/StripVoicing.h"
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/theme/Theme.h"
+#include "ui/views/LibraryDrawerRow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+const juce::String LibraryDrawer::dash { juce::CharPointer_UTF8 (" \xe2\x80\x93 ") };
+const juce::String LibraryDrawer::dot { juce::CharPointer_UTF8 (" \xc2\xb7 ") };
+
+namespace
+{
+constexpr float riseDistance = 24.0f;      // the panel rises this far into place while opening
+constexpr float previewStartGrace = 0.15f; // the audio thread may report "stopped" from before the Play arrived
+constexpr int backdropBlurSize = 9;
+constexpr float backdropBlurRadius = 2.6f;
+constexpr int moodListBottomMargin = 8;    // the least space kept under the mood list
+
+/** A quarter of a backdrop dimension; tiny results become a single pixel. */
+int quarter (int dimension)
+{
+    const auto q = dimension / 4;
+    return q < 2 ? 1 : q;
+}
+
+void configureListBox (juce::ListBox& list)
+{
+    list.setRowHeight (LibraryDrawer::rowHeight);
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+    list.setColour (juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
+    list.getViewport()->setScrollBarThickness (6);
+    auto& bar = list.getVerticalScrollBar();
+    bar.setColour (juce::ScrollBar::thumbColourId, Theme::line.brighter (0.35f));
+    bar.setColour (juce::ScrollBar::trackColourId, juce::Colours::transparentBlack);
+}
+} // namespace
+
+LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
+    : processor (owner),
+      panel (*this),
+      genreList ("GENRE", cb::Library::genres()),
+      moodList ("MOOD", cb::Library::moods())
+{
+    searchBox.onTextChange = [this] { refilter (true); };
+    searchBox.onReturnKey = [this] { grabKeyboardFocus(); };
+    searchBox.onEscapeKey = [this]
+    {
+        if (onClose)
+            onClose();
+    };
+    genreList.onChange = [this] { refilter (true); };
+    moodList.onChange = [this] { refilter (true); };
+
+    listBox.setModel (this);
+    configureListBox (listBox);
+
+    panel.addAndMakeVisible (genreList);
+    panel.addAndMakeVisible (moodList);
+    panel.addAndMakeVisible (searchBox);
+    panel.addAndMakeVisible (listBox);
+    addAndMakeVisible (panel);
+
+    countLine.set (countText(), false);
+    refilter (true);
+    applyOpenAmount();
+
+    processor.changeBroadcaster.addChangeListener (this);
+    setWantsKeyboardFocus (true);
+    setVisible (false);
+    setInterceptsMouseClicks (false, false);
+}
+
+LibraryDrawer::~LibraryDrawer()
+{
+    processor.changeBroadcaster.removeChangeListener (this);
+    if (previewEntry != nullptr)
+        endPreview();
+    listBox.setModel (nullptr);
+    backdrop = {};
+}
+
+// ---- layout and painting -----------------------------------------------------------
+
+void LibraryDrawer::resized()
+{
+    panel.setBounds (20, 14, juce::jmax (getWidth() - 40, 0), juce::jmax (getHeight() - 28, 0));
+
+    const auto contentW = juce::jmax (panel.getWidth() - 32, 0);
+    const auto contentH = juce::jmax (panel.getHeight() - 32, 0);
+
+    const auto leftW = juce::jmin (contentW, 148);
+    const auto listHeight = [] (const FilterList& list) { return FilterList::titleHeight + FilterList::itemHeight * list.items.size(); };
+    const auto genreH = juce::jmin (contentH, listHeight (genreList));
+    genreList.setBounds (16, 16, leftW, genreH);
+    const auto listGap = juce::jmin (contentH - genreH, 10);
+    // The mood list may reach into the panel's bottom padding: at the editor's
+    // size the padded area is 8 px short of the eight moods, which would cut
+    // the last one in half.
+    const auto moodY = 16 + genreH + listGap;
+    const auto moodRoom = juce::jmax (panel.getHeight() - moodListBottomMargin - moodY, contentH - genreH - listGap);
+    moodList.setBounds (16, moodY, leftW, juce::jmin (moodRoom, listHeight (moodList)));
+
+    const auto columnGap = juce::jmin (contentW - leftW, 33);
+    const auto rightX = 16 + leftW + columnGap;
+    const auto rightW = contentW - leftW - columnGap;
+
+    const auto searchH = juce::jmin (contentH, 32);
+    searchBox.setBounds (rightX, 16, juce::jmin (rightW, 340), searchH);
+    const auto searchGap = juce::jmin (contentH - searchH, 10);
+    listBox.setBounds (rightX, 16 + searchH + searchGap, rightW, contentH - searchH - searchGap);
+}
+
+void LibraryDrawer::paint (juce::Graphics& g)
+{
+    const auto a = openAmount.value;
+    if (a <= 0.001f)
+        return;
+
+    // The backdrop arrives sooner than the fade of the whole drawer.
+    const auto e = 1.0f - std::pow (1.0f - a, 4.0f);
+    if (backdrop.isValid())
+    {
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.setOpacity (e);
+        g.drawImage (backdrop, getLocalBounds().toFloat());
+    }
+    g.fillAll (Theme::bg.withAlpha (0.55f * e));
+}
+
+void LibraryDrawer::drawFadeText (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> area,
+                                  juce::Justification justification, juce::Colour colour)
+{
+    const auto t = text.mix.value;
+    const auto draw = [&] (const juce::String& s, float weight, float shift)
+    {
+        if (s.isEmpty() || weight <= 0.001f)
+            return;
+        g.setColour (colour.withMultipliedAlpha (weight * weight));
+        g.drawText (s, area.translated (0.0f, shift), justification, true);
+    };
+    draw (text.from, 1.0f - t, -3.0f * t);
+    draw (text.to, t, 3.0f * (1.0f - t));
+}
+
+// ---- opening and closing -------------------------------------------------------------
+
+juce::Image LibraryDrawer::blurredBackdrop (const juce::Image& snapshot)
+{
+    const auto argb = snapshot.convertedToFormat (juce::Image::ARGB);
+    auto small = argb.rescaled (quarter (argb.getWidth()), quarter (argb.getHeight()),
+                                juce::Graphics::highResamplingQuality);
+
+    juce::ImageConvolutionKernel kernel (backdropBlurSize);
+    kernel.createGaussianBlur (backdropBlurRadius);
+    for (int pass = 0; pass < 2; ++pass)
+        kernel.applyToImage (small, small, small.getBounds());
+    return small;
+}
+
+void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot)
+{
+    if (open == isOpen)
+        return;
+
+    isOpen = open;
+    openAmount.target = open ? 1.0f : 0.0f;
+
+    if (! open)
+    {
+        if (previewEntry != nullptr)
+            endPreview();
+        // Visible until the animation ends, but clicks already reach the editor.
+        setInterceptsMouseClicks (false, false);
+        if (hasKeyboardFocus (true))
+            giveAwayKeyboardFocus();
+        return;
+    }
+
+    if (snapshot.isValid())
+        backdrop = blurredBackdrop (snapshot);
+
+    setVisible (true);
+    setInterceptsMouseClicks (true, true);
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void LibraryDrawer::applyOpenAmount()
+{
+    const auto a = openAmount.value;
+    if (a != appliedOpenAmount)
+    {
+        appliedOpenAmount = a;
+        setAlpha (a * a);
+        panel.setTransform (juce::AffineTransform::translation (0.0f, riseDistance * (1.0f - a)));
+    }
+
+    // Checked on every call: a drawer opened and closed again before the
+    // animation moved is hidden as well.
+    if (a <= 0.0f && ! isOpen && (isVisible() || backdrop.isValid()))
+    {
+        setVisible (false);
+        backdrop = {};
+    }
+}
+
+bool LibraryDrawer::tickAnimations (float dt)
+{
+    const auto moved = openAmount.tick (dt);
+    applyOpenAmount();
+
+    if (previewEntry != nullptr)
+    {
+        dropReplacedPreview();
+        if (previewEntry != nullptr)
+        {
+            previewTimer += dt;
+            // The one-shot preview finished, or playback was stopped elsewhere.
+            if (previewTimer > previewStartGrace && ! processor.engine.isPlaying())
+                endPreview();
+        }
+    }
+
+    const auto countMoved = countLine.mix.tick (dt);
+    const auto emptyMoved = emptyAmount.tick (dt);
+    if (countMoved || emptyMoved)
+        panel.repaint();
+
+    return moved;
+}
+
+bool LibraryDrawer::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+    if (key.getKeyCode() != juce::KeyPress::escapeKey || ! plain || ! isOpen)
+        return false;
+
+    if (onClose)
+        onClose();
+    return true;
+}
+
+// ---- filtering -----------------------------------------------------------------------
+
+int LibraryDrawer::currentKey() const
+{
+    return processor.paramValues().root;
+}
+
+void LibraryDrawer::refilter (bool scrollToTop)
+{
+    const auto genre = genreList.selectedText().toStdString();
+    const auto mood = moodList.selectedText().toStdString();
+    const auto query = cb::lowerCase (searchBox.getText().trim().toStdString());
+    const auto key = currentKey();
+
+    std::vector<const cb::LibraryEntry*> matches;
+    for (const auto& entry : VantorChordsProcessor::library().entries)
+        if (cb::matchesFilter (entry, genre, mood, query, key))
+            matches.push_back (&entry);
+
+    if (matches != filtered)
+    {
+        filtered = std::move (matches);
+        ++filterGeneration;
+        if (scrollToTop)
+            listBox.scrollToEnsureRowIsOnscreen (0);
+    }
+
+    listBox.updateContent();
+    countLine.set (countText(), true);
+    emptyAmount.target = filtered.empty() ? 1.0f : 0.0f;
+    panel.repaint();
+}
+
+juce::String LibraryDrawer::countText() const
+{
+    juce::StringArray parts;
+    if (genreList.selected >= 0)
+        parts.add (genreList.selectedText());
+    if (moodList.selected >= 0)
+        parts.add (moodList.selectedText());
+    const auto search = searchBox.getText().trim();
+    if (search.isNotEmpty())
+        parts.add (juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + search + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d")));
+    if (parts.isEmpty())
+        parts.add ("All progressions");
+
+    return parts.joinIntoString (dot) + dot + juce::String ((int) filtered.size());
+}
+
+// ---- rows ------------------------------------------------------------------------------
+
+int LibraryDrawer::getNumRows()
+{
+    return (int) filtered.size();
+}
+
+void LibraryDrawer::paintListBoxItem (int, juce::Graphics&, int, int, bool)
+{
+    // Rows are components that paint themselves.
+}
+
+juce::Component* LibraryDrawer::refreshComponentForRow (int rowNumber, bool, juce::Component* existingComponentToUpdate)
+{
+    std::unique_ptr<juce::Component> existing (existingComponentToUpdate);
+    if (rowNumber < 0 || rowNumber >= (int) filtered.size())
+        return nullptr;
+
+    std::unique_ptr<Row> row (dynamic_cast<Row*> (existing.get()));
+    if (row != nullptr)
+        existing.release();
+    else
+        row = std::make_unique<Row> (*this);
+
+    const auto* entry = filtered[(size_t) rowNumber];
+    if (row->entry == entry && row->generation == filterGeneration)
+    {
+        // The same row of the same result: only the texts may have changed (a new key).
+        row->refreshText (true);
+        return row.release();
+    }
+
+    const auto newResult = row->generation != filterGeneration;
+    row->entry = entry;
+    row->generation = filterGeneration;
+    row->refreshText (false);
+    row->loaded.value = row->loaded.target = entry == loadedEntry ? 1.0f : 0.0f;
+    row->previewing.value = row->previewing.target = entry == previewEntry ? 1.0f : 0.0f;
+    // Rows of a new result fade in; rows scrolled into view are simply there.
+    row->appear.value = newResult && isVisible() ? 0.0f : 1.0f;
+    row->appear.target = 1.0f;
+    row->setAlpha (row->appear.value);
+    row->repaint();
+    return row.release();
+}
+
+// ---- preview and load -------------------------------------------------------------------
+
+void LibraryDrawer::startPreview (const cb::LibraryEntry& entry)
+{
+    auto& engine = processor.engine;
+    if (previewEntry != nullptr)
+        endPreview();
+    if (engine.isPlaying())
+        engine.stop();
+
+    const auto strip = cb::toStrip (entry);
+    const auto values = processor.paramValues();
+    const auto voicing = cb::voicingFor (values);
+    const auto voiced = cb::voiceStrip (strip, values.root, entry.scale, juce::jlimit (0, 3, values.complexity), voicing);
+    auto events = cb::generateEvents (voiced, cb::styleFor (values, values.seed));
+    if (values.topline)
+        cb::appendSorted (events, cb::melodyEvents (strip, values.root, voicing.octave));
+
+    previewLengthBeats = std::max (1.0, strip.lengthBeats());
+    engine.setSequence (std::make_shared<const cb::NoteList> (std::move (events)), previewLengthBeats, false);
+    previewGeneration = engine.generationCounter.load();
+    engine.play();
+
+    previewEntry = &entry;
+    previewTimer = 0.0f;
+}
+
+void LibraryDrawer::endPreview()
+{
+    previewEntry = nullptr;
+    processor.engine.stop();
+    processor.stripChanged();
+}
+
+void LibraryDrawer::dropReplacedPreview()
+{
+    if (previewEntry != nullptr && processor.engine.generationCounter.load() != previewGeneration)
+    {
+        previewEntry = nullptr;
+        processor.engine.stop();
+    }
+}
+
+void LibraryDrawer::load (const cb::LibraryEntry& entry)
+{
+    if (previewEntry != nullptr)
+        endPreview();
+
+    processor.strip = cb::toStrip (entry);
+
+    // The progression is stored relative to the key, so only the scale follows it.
+    if (auto* scale = processor.apvts.getParameter ("scale"))
+    {
+        scale->beginChangeGesture();
+        scale->setValueNotifyingHost (scale->convertTo0to1 ((float) static_cast<int> (entry.scale)));
+        scale->endChangeGesture();
+    }
+
+    processor.stripChanged();
+    loadedEntry = &entry;
+}
+
+void LibraryDrawer::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    dropReplacedPreview();
+
+    // Any edit of the strip ends the "loaded" mark.
+    if (loadedEntry != nullptr
+        && ! processor.strip.toValueTree().isEquivalentTo (cb::toStrip (*loadedEntry).toValueTree()))
+        loadedEntry = nullptr;
+
+    // Row names and search matches follow the key.
+    refilter (false);
+}

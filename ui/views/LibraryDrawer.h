@@ -1,0 +1,206 @@
+#pragma once
+
+#include "library/LibraryEntry.h"
+#include "ui/anim/Anim.h"
+#include "ui/anim/Animated.h"
+#include "ui/anim/FadeText.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class VantorChordsProcessor;
+
+/** The overlay that browses, previews and loads the built-in progressions.
+
+    A rounded panel over a blurred, dimmed snapshot of the editor: genre and
+    mood filters on the left, a search box and a count line at the top
+    right, and a list with one row per matching progression. A row's round
+    button plays the progression once through the preview engine; a click
+    anywhere else on the row loads it into the strip and sets the scale.
+
+    The drawer also owns the library preview that the chord strip consults
+    (through the editor) before its own playback starts. Message thread only. */
+class LibraryDrawer : public juce::Component,
+                      public Animated,
+                      public juce::ListBoxModel,
+                      public juce::ChangeListener
+{
+public:
+    /** A titled column of filter items; a click selects an item, a second
+        click on the selected one clears the filter. */
+    class FilterList : public juce::Component,
+                       public Animated
+    {
+    public:
+        static constexpr int titleHeight = 24; // the items start below the title
+        static constexpr int itemHeight = 18;
+
+        FilterList (const juce::String& listTitle, const std::vector<std::string>& itemTexts);
+
+        void mouseMove (const juce::MouseEvent& e) override;
+        void mouseExit (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void paint (juce::Graphics& g) override;
+        bool tickAnimations (float dt) override;
+
+        /** The selected item's text; empty when nothing is selected. */
+        juce::String selectedText() const;
+
+        /** Called after a click changed the selection. */
+        std::function<void()> onChange;
+
+        juce::String title;
+        juce::StringArray items;
+        int selected = -1;
+        int hovered = -1;
+        std::vector<cb::Anim> selectedAmounts;
+        std::vector<cb::Anim> hoverAmounts;
+        bool ticked = false;
+
+    private:
+        /** The item under a y position, or -1. */
+        int itemAt (int y) const;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterList)
+    };
+
+    /** The single-line search field with its magnifier and animated frame. */
+    class SearchBox : public juce::TextEditor,
+                      public Animated
+    {
+    public:
+        SearchBox();
+
+        void paint (juce::Graphics& g) override;
+        void paintOverChildren (juce::Graphics& g) override;
+        bool tickAnimations (float dt) override;
+
+        cb::Anim focus;
+        cb::Anim hover;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchBox)
+    };
+
+    /** One progression of the list (declared in LibraryDrawerRow.h). */
+    class Row;
+
+    /** The visible card behind the controls, with the divider, the count
+        line and the empty-result text. */
+    class Panel : public juce::Component
+    {
+    public:
+        explicit Panel (LibraryDrawer& owner);
+
+        void paint (juce::Graphics& g) override;
+
+    private:
+        LibraryDrawer& drawer;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Panel)
+    };
+
+    /** Separators shared by the drawer's texts: " – " and " · ". */
+    static const juce::String dash;
+    static const juce::String dot;
+
+    static constexpr int rowHeight = 52;
+
+    explicit LibraryDrawer (VantorChordsProcessor& owner);
+    ~LibraryDrawer() override;
+
+    // ---- juce::Component ------------------------------------------------------
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    // ---- Animated ----------------------------------------------------------------
+    /** Advances the open animation, watches the preview, and fades the count
+        line and the empty text. Returns whether the open amount moved. */
+    bool tickAnimations (float dt) override;
+
+    // ---- juce::ListBoxModel --------------------------------------------------------
+    int getNumRows() override;
+    void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
+    juce::Component* refreshComponentForRow (int rowNumber, bool isRowSelected,
+                                             juce::Component* existingComponentToUpdate) override;
+
+    // ---- juce::ChangeListener --------------------------------------------------------
+    /** The processor changed the strip, the parameters or the preview. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Opens (with the snapshot of what the drawer covers, which becomes the
+        blurred backdrop; may be null) or closes the drawer. */
+    void setOpen (bool open, const juce::Image& snapshot);
+
+    /** Recomputes the matching entries, the rows, the count line and the
+        empty text from the filters, the search text and the current key. */
+    void refilter (bool scrollToTop);
+
+    /** The count line: the active filters and search, then the match count. */
+    juce::String countText() const;
+
+    /** Plays the entry once, in its own scale, with the current voicing and
+        style, in place of the strip's sequence. */
+    void startPreview (const cb::LibraryEntry& entry);
+
+    /** Ends the running preview and restores the strip's sequence. Only
+        while previewEntry is set. */
+    void endPreview();
+
+    /** Replaces the strip by the entry and sets the scale parameter to the
+        entry's scale as one host gesture; the key stays. */
+    void load (const cb::LibraryEntry& entry);
+
+    /** Applies openAmount to the alpha, the panel's position and the visibility. */
+    void applyOpenAmount();
+
+    /** Asks the owner to close the drawer (Escape). */
+    std::function<void()> onClose;
+
+private:
+    VantorChordsProcessor& processor;
+
+public:
+    Panel panel;
+    FilterList genreList;
+    FilterList moodList;
+    SearchBox searchBox;
+    juce::ListBox listBox;
+
+    std::vector<const cb::LibraryEntry*> filtered;  // library order
+    const cb::LibraryEntry* loadedEntry = nullptr;  // while the strip still equals it
+    const cb::LibraryEntry* previewEntry = nullptr; // the entry being previewed
+    double previewLengthBeats = 0.0;
+    float previewTimer = 0.0f;                      // seconds since the preview started
+    uint64_t previewGeneration = 0;                 // the engine's generation right after the preview's sequence
+    int filterGeneration = 0;                       // counts the changes of `filtered`
+    bool isOpen = false;
+    cb::Anim openAmount;
+    cb::Anim emptyAmount;                           // opacity of the empty-result text
+    FadeText countLine;
+    juce::Image backdrop;                           // blurred quarter-size snapshot of what the drawer covers
+    float appliedOpenAmount = -1.0f;
+
+    /** A snapshot shrunk to a quarter in each direction and blurred twice. */
+    static juce::Image blurredBackdrop (const juce::Image& snapshot);
+
+    /** Draws a cross-fading text: the previous one fading out while moving up
+        3 px, the current one fading in from 3 px below. The caller sets the font. */
+    static void drawFadeText (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> area,
+                              juce::Justification justification, juce::Colour colour);
+
+private:
+    /** Ends a preview whose sequence was replaced by another one, without a
+        rebuild: the other sequence is already in place. */
+    void dropReplacedPreview();
+
+    /** The key (tonic pitch class) the rows and the search use. */
+    int currentKey() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
+};

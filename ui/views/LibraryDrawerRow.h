@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/views/LibraryDrawer.h"
+
+/** One progression in the drawer's list: the chords in the current key, the
+    name with its numerals, the genre, and the round preview button on the
+    left. The list box recycles rows as it scrolls; a row with a null entry
+    shows nothing. */
+class LibraryDrawer::Row : public juce::Component,
+                           public Animated
+{
+public:
+    /** The left part of the row that acts as the preview button. */
+    static constexpr float buttonWidth = 49.5f;
+
+    explicit Row (LibraryDrawer& owner);
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    bool tickAnimations (float dt) override;
+
+    /** Sets the chords and title lines from the entry in the current key,
+        cross-fading when animate is set. */
+    void refreshText (bool animate);
+
+    LibraryDrawer& drawer;
+    const cb::LibraryEntry* entry = nullptr;
+    int generation = -1; // the drawer's filterGeneration when the entry was assigned
+    FadeText chordsLine;
+    FadeText titleLine;
+    cb::Anim hover;
+    cb::Anim buttonHover;
+    cb::Anim loaded;
+    cb::Anim previewing;
+    cb::Anim appear;
+    float progress = 0.0f; // 0..1 through the preview
+    bool overButton = false;
+    bool ticked = false;
+
+private:
+    /** The card inside the row. */
+    juce::Rectangle<float> card() const;
+
+    void paintCard (juce::Graphics& g, juce::Rectangle<float> c) const;
+    void paintButton (juce::Graphics& g, float cy) const;
+    void paintTexts (juce::Graphics& g, juce::Rectangle<float> c) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Row)
+};
