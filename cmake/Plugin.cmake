@@ -24,3 +24,15 @@ target_compile_definitions(VantorChords PUBLIC
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0)
 target_link_libraries(VantorChords PRIVATE vantor_plugin)
+
+# JUCE's LV2 helper (a post-build step added above) publishes the labels of
+# choice parameters with normalised values, which hosts take as plain values.
+# This step runs after it and gives each label the plain value it stands for,
+# taken from the processor's own parameters. Relinking when the tool changes
+# keeps the bundle's description current. (JUCE's COPY_PLUGIN_AFTER_BUILD
+# would copy the bundle before this step: install from the artefacts.)
+add_custom_command(TARGET VantorChords_LV2 POST_BUILD
+    COMMAND vantor-lv2-scale-points "$<TARGET_FILE_DIR:VantorChords_LV2>/dsp.ttl"
+    VERBATIM)
+set_property(TARGET VantorChords_LV2 APPEND PROPERTY
+    LINK_DEPENDS $<TARGET_FILE:vantor-lv2-scale-points>)

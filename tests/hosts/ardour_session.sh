@@ -2,13 +2,18 @@
 # Runs the plug-in in headless Ardour 7 (ardour7-lua, "None (Dummy)" backend)
 # on a MIDI track between a Lua MIDI source and a Lua MIDI counter:
 #   1. create a session, instantiate the plug-in, check that blocks run and
-#      that MIDI passes through it unchanged, set all fifteen parameters from
-#      the host, save; the plug-in's own saved state must hold those values;
+#      that MIDI passes through it unchanged, (VST3) that the host shows the
+#      plug-in's default values, set all fifteen parameters from the host
+#      (LV2: the choices by the values the description gives their labels),
+#      save; the plug-in's own saved state must hold those values;
 #   2. with a state writer: replace the saved state by a prepared one (same
 #      parameter values, a seed and a library progression on the strip);
-#   3. reopen the session, check it still processes, read the parameters in
-#      the host, save again: the plug-in's state must come back identical
-#      (and the prepared seed and strip must have survived).
+#   3. reopen the session, check it still processes, (VST3) that the host
+#      shows the values set before, save again: the plug-in's state must come
+#      back identical (and the prepared seed and strip must have survived).
+# Ardour 7 shows an LV2 patch property only as the value it last set itself,
+# never what the plug-in reports, so for LV2 the values are checked in the
+# plug-in's saved state (and in jalv_values.sh).
 # Usage: ardour_session.sh <LV2|VST3> <bundle dir> <LV2 uri or VST3 name> [state writer]
 # (a folder inside a VST3 bundle stands for the bundle)
 set -euo pipefail
@@ -35,8 +40,9 @@ unset LV2_PATH
 
 step="install the plug-in for Ardour"
 if [ "$format" = LV2 ]; then
+    require_tools serdi
     export LV2_PATH="$work/lv2"
-    copy_bundle "$source_bundle" "$work/lv2" >/dev/null
+    bundle=$(copy_bundle "$source_bundle" "$work/lv2")
     state_kind=lv2
 else
     bundle=$(copy_bundle "$source_bundle" "$HOME/.vst3")
@@ -51,12 +57,54 @@ else
     state_kind=ardour
 fi
 
-# id|display name|minimum|maximum|value to set (plain, none of them the default)
-params="root|Root|0|11|4;scale|Scale|0|7|6;inversion|Voicing|0|3|2;spread|Spread|0|1|0.75;\
-octave|Octave|-2|2|-1;complexity|Complexity|0|3|3;mode|Mode|0|2|2;rhythm|Rhythm|0|4|3;\
-arp|Arp|0|6|5;rate|Rate|0|4|1;gate|Gate|0.1|1|0.45;swing|Swing|0|0.6|0.3;\
-arpOctaves|Arp Octaves|1|3|3;humanize|Humanize|0|1|0.25;topline|Top Line|0|1|0"
-expected_params=$(tr ';' '\n' <<<"$params" | awk -F'|' '{ printf "param %s %.4f\n", $1, $5 }' | LC_ALL=C sort)
+# id|display name|minimum|maximum|default|value to set (plain, none of them
+# the default)|for a choice, the label of that value
+params="root|Root|0|11|9|4|E;scale|Scale|0|7|1|6|Harmonic Minor;inversion|Voicing|0|3|0|2;\
+spread|Spread|0|1|0|0.75;octave|Octave|-2|2|0|-1;complexity|Complexity|0|3|1|3;\
+mode|Mode|0|2|0|2|Arp;rhythm|Rhythm|0|4|0|3|Charleston;arp|Arp|0|6|0|5|Syncopated 16ths;\
+rate|Rate|0|4|3|1|1/8;gate|Gate|0.1|1|0.8|0.45;swing|Swing|0|0.6|0|0.3;\
+arpOctaves|Arp Octaves|1|3|1|3;humanize|Humanize|0|1|0|0.25;topline|Top Line|0|1|1|0|Off"
+expected_params=$(tr ';' '\n' <<<"$params" | awk -F'|' '{ printf "param %s %.4f\n", $1, $6 }' | LC_ALL=C sort)
+
+# The value that the bundle's description gives a label of a parameter: what
+# a host sends when the user picks that label (LV2).
+published_value()
+{
+    awk -v param="<$plugin_id:$1>" -v label="\"$2\"" \
+        -v point="<http://lv2plug.in/ns/lv2core#scalePoint>" \
+        -v has_label="<http://www.w3.org/2000/01/rdf-schema#label>" \
+        -v has_value="<http://www.w3.org/1999/02/22-rdf-syntax-ns#value>" '
+        { object = $0; sub(/^[^ ]+ [^ ]+ /, "", object); sub(/ \.$/, "", object) }
+        $1 == param && $2 == point { points[$3] = 1 }
+        $2 == has_label && object == label { labelled[$1] = 1 }
+        $2 == has_value { sub(/^"/, "", object); sub(/"(\^\^<[^>]*>)?$/, "", object); values[$1] = object }
+        END { for (p in points) if (labelled[p]) print values[p] }' "$work/description.nt"
+}
+
+# The parameters as the host sets them. An LV2 host sets a choice by its
+# label, so it sends the value the description gives that label; the
+# plug-in's saved state must then hold the label's choice.
+host_params=""
+if [ "$format" = LV2 ]; then
+    step="read the choices' labels from the plug-in's description"
+    for ttl in "$bundle"/*.ttl; do
+        serdi -q -i turtle -o ntriples "file://$(sed 's/ /%20/g' <<<"$ttl")" >>"$work/description.nt" 2>>"$work/serdi.err" \
+            || fail "serdi cannot parse $ttl" "$work/serdi.err"
+    done
+fi
+picked=()
+while IFS='|' read -r id name lo hi default value label; do
+    if [ "$format" = LV2 ] && [ -n "$label" ]; then
+        value=$(published_value "$id" "$label")
+        [ "$(wc -w <<<"$value")" -eq 1 ] || fail "the description does not give $id one label \"$label\""
+        picked+=("$id \"$label\" = $value")
+    fi
+    host_params+="${host_params:+;}$id|$name|$lo|$hi|$default|$value"
+done < <(tr ';' '\n' <<<"$params")
+if [ ${#picked[@]} -gt 0 ]; then
+    joined=$(printf '%s, ' "${picked[@]}")
+    echo "  labels picked in the host: ${joined%, }"
+fi
 
 session_dir="$work/session"
 session_file="$session_dir/vantor.ardour"
@@ -66,7 +114,7 @@ run_ardour()
     local phase=$1 log="$work/ardour-$1.log"
     step="ardour $phase"
     VANTOR_PHASE=$phase VANTOR_SESSION_DIR="$session_dir" VANTOR_SESSION_NAME=vantor \
-    VANTOR_FORMAT=$format VANTOR_PLUGIN="$plugin_id" VANTOR_PARAMS="$params" \
+    VANTOR_FORMAT=$format VANTOR_PLUGIN="$plugin_id" VANTOR_PARAMS="$host_params" \
         timeout --kill-after=10 180 ardour7-lua "$here/ardour/session.lua" >"$log" 2>&1 </dev/null &
     local pid=$!
     track_pid $pid
@@ -116,7 +164,7 @@ expected=$after_create
 if [ -n "$writer" ]; then
     step="hand the plug-in a prepared state"
     writer_args=(--seed 3141592653 --library 17 --override 2=3)
-    for assignment in $(tr ';' '\n' <<<"$params" | awk -F'|' '{ print $1 "=" $5 }'); do
+    for assignment in $(tr ';' '\n' <<<"$params" | awk -F'|' '{ print $1 "=" $6 }'); do
         writer_args+=(--param "$assignment")
     done
     "$writer" "${writer_args[@]}" "$work/prepared.state" >"$work/writer.log" 2>&1 \
@@ -135,4 +183,4 @@ after_reopen=$(saved_state)
 [ "$after_reopen" = "$expected" ] || fail "the plug-in's state changed across save, close and reopen (< before, > after):
 $(diff <(echo "$expected") <(echo "$after_reopen") || true)"
 
-echo "ardour $format: $plugin_id instantiated, processed, took 15 parameters from the host and restored them$([ -n "$writer" ] && echo ", with a prepared strip and seed,") after save, close and reopen"
+echo "ardour $format: $plugin_id instantiated, processed,$([ "$format" = VST3 ] && echo " showed its values in the host,") took 15 parameters from the host$([ "$format" = LV2 ] && echo " (choices by their labels)") and restored them$([ -n "$writer" ] && echo ", with a prepared strip and seed,") after save, close and reopen"

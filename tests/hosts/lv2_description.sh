@@ -3,7 +3,9 @@
 # plug-in URI and lists a MIDI atom input and output port, and the bundle's
 # description (read with serdi, a real Turtle parser) publishes the fifteen
 # parameters as patch:writable lv2:Parameter properties with their names,
-# ranges, defaults and choice labels, in host order.
+# ranges, defaults and choice labels, in host order. Each label carries the
+# plain value of its choice (the value a host sends back when the label is
+# picked), and every preset has a name for the hosts' preset menus.
 # Usage: lv2_description.sh <bundle dir> <plugin uri>
 set -euo pipefail
 bundle=$(cd "$1" && pwd)
@@ -47,6 +49,7 @@ MIDI=http://lv2plug.in/ns/ext/midi#
 PATCH=http://lv2plug.in/ns/ext/patch#
 RDF=http://www.w3.org/1999/02/22-rdf-syntax-ns#
 RDFS=http://www.w3.org/2000/01/rdf-schema#
+PSET=http://lv2plug.in/ns/ext/presets#
 
 # MIDI events on an atom port of each direction.
 midi_ports() {
@@ -64,7 +67,7 @@ midi_ports() {
 [ "$(midi_ports OutputPort)" -ge 1 ] || fail "ports" "the atom output port does not carry MIDI events"
 
 # One line per writable property, in the order the plug-in lists them:
-#   id;label;minimum;maximum;default;choice labels by value, joined with |
+#   id;label;minimum;maximum;default;choices by value as label=value, joined with |
 published=$(awk -v plugin="<$uri>" -v prefix="<$uri:" \
     -v writable="<${PATCH}writable>" -v label="<${RDFS}label>" -v value="<${RDF}value>" \
     -v type="<${RDF}type>" -v parameter="<${LV2}Parameter>" \
@@ -93,12 +96,14 @@ published=$(awk -v plugin="<$uri>" -v prefix="<$uri:" \
                 for (b = a - 1; b >= 1 && values[pts[b]] > values[x]; b--) pts[b + 1] = pts[b]
                 pts[b + 1] = x
             }
-            for (a = 1; a <= m; a++) choices = choices (a > 1 ? "|" : "") labels[pts[a]]
+            for (a = 1; a <= m; a++) choices = choices (a > 1 ? "|" : "") labels[pts[a]] "=" sprintf ("%g", values[pts[a]])
             printf "%s;%s;%g;%g;%g;%s\n", id, labels[p], mins[p], maxs[p], defs[p], choices
         }
     }' "$triples")
 
-expected='root;Root;0;11;9;C|C#|D|Eb|E|F|F#|G|Ab|A|Bb|B
+# The choices, in index order; each label's value must be its index in the
+# parameter's plain range (minimum + index).
+expected_choices='root;Root;0;11;9;C|C#|D|Eb|E|F|F#|G|Ab|A|Bb|B
 scale;Scale;0;7;1;Major|Minor|Dorian|Phrygian|Lydian|Mixolydian|Harmonic Minor|Melodic Minor
 inversion;Voicing;0;3;0;
 spread;Spread;0;1;0;
@@ -113,9 +118,30 @@ swing;Swing;0;0.6;0;
 arpOctaves;Arp Octaves;1;3;1;
 humanize;Humanize;0;1;0;
 topline;Top Line;0;1;1;Off|On'
+expected=$(awk -F';' -v OFS=';' '
+    $6 != "" { n = split($6, choices, "|"); $6 = ""
+               for (i = 1; i <= n; i++) $6 = $6 (i > 1 ? "|" : "") choices[i] "=" ($3 + i - 1) }
+    { print }' <<<"$expected_choices")
 
 if [ "$published" != "$expected" ]; then
     fail "parameters" "the published parameters differ from the expected ones (< expected, > published):" \
         "$(diff <(echo "$expected") <(echo "$published") || true)"
 fi
-echo "$uri: MIDI input and output ports and all $(wc -l <<<"$published") parameters found"
+
+# The plug-in's presets (JUCE publishes one per program) and their names.
+presets=$(awk -v plugin="<$uri>" -v type="<${RDF}type>" -v preset="<${PSET}Preset>" \
+    -v applies="<${LV2}appliesTo>" -v label="<${RDFS}label>" '
+    function literal(s) { sub(/^"/, "", s); sub(/"(\^\^<[^>]*>)?$/, "", s); return s }
+    {
+        object = $0; sub(/^[^ ]+ [^ ]+ /, "", object); sub(/ \.$/, "", object)
+    }
+    $2 == type && $3 == preset { ispreset[$1] = 1 }
+    $2 == applies && $3 == plugin { ours[$1] = 1 }
+    $2 == label { labels[$1] = literal(object) }
+    END { for (p in ispreset) if (ours[p]) printf "%s \"%s\"\n", p, labels[p] }' "$triples")
+[ -n "$presets" ] || fail "presets" "the description lists no preset of the plug-in"
+if grep -q ' ""$' <<<"$presets"; then
+    fail "presets" "a preset has no name (hosts would list a blank entry):" "$presets"
+fi
+
+echo "$uri: MIDI input and output ports, all $(wc -l <<<"$published") parameters with their choices' values and $(wc -l <<<"$presets") named preset(s) found"

@@ -217,7 +217,7 @@ TEST_F (ParametersTest, FixedAnswersToTheHost)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getBusCount (true), 0);
     EXPECT_EQ (processor.getBusCount (false), 0);
     EXPECT_EQ (processor.apvts.state.getType().toString(), "PARAMS");

@@ -1,12 +1,16 @@
 -- Host test session for ardour7-lua (headless Ardour, "None (Dummy)" backend).
 -- Driven by environment variables:
 --   VANTOR_PHASE          "create": new session with a MIDI track holding
---                         [MIDI source] -> [plug-in] -> [MIDI counter], set the
+--                         [MIDI source] -> [plug-in] -> [MIDI counter], read
+--                         the plug-in's defaults in the host, set the
 --                         parameters, save;  "reopen": load that session,
---                         check it still runs and read the parameters, save.
+--                         check it still runs, read the values set before in
+--                         the host, save.
 --   VANTOR_SESSION_DIR, VANTOR_SESSION_NAME
 --   VANTOR_FORMAT         "LV2" or "VST3";  VANTOR_PLUGIN  LV2 URI or VST3 name
---   VANTOR_PARAMS         "id|name|minimum|maximum|value;..." (plain values)
+--   VANTOR_PARAMS         "id|name|minimum|maximum|default|value;..." (plain
+--                         values: for LV2 the values the host sets, for VST3
+--                         they are normalised with the range)
 -- Prints "VANTOR-STEP <step>" as it goes, "VANTOR-FAIL <step>: <why>" on a
 -- failure and "VANTOR-OK" at the end.
 
@@ -27,10 +31,13 @@ local function sleep (seconds) ARDOUR.LuaAPI.usleep (math.floor (seconds * 10000
 
 local params = {}
 for entry in string.gmatch (os.getenv ("VANTOR_PARAMS") or "", "[^;]+") do
-	local id, label, lo, hi, value = entry:match ("^([^|]+)|([^|]+)|([^|]+)|([^|]+)|([^|]+)$")
-	check (id ~= nil, "bad VANTOR_PARAMS entry " .. entry)
-	lo, hi, value = tonumber (lo), tonumber (hi), tonumber (value)
-	params[#params + 1] = { id = id, label = label, value = value, normalised = (value - lo) / (hi - lo) }
+	local fields = {}
+	for field in string.gmatch (entry, "[^|]+") do fields[#fields + 1] = field end
+	check (#fields == 6, "bad VANTOR_PARAMS entry " .. entry)
+	local lo, hi, default, value = tonumber (fields[3]), tonumber (fields[4]), tonumber (fields[5]), tonumber (fields[6])
+	params[#params + 1] = { id = fields[1], label = fields[2],
+		default = { plain = default, normalised = (default - lo) / (hi - lo) },
+		value = value, normalised = (value - lo) / (hi - lo) }
 end
 
 -- Shared-memory counters of the test's Lua processors.
@@ -50,7 +57,8 @@ local function controls (proc)
 				found[id] = {
 					get = function () return control:get_value () end,
 					set = function (p) control:set_value (p.value, PBD.GroupControlDisposition.NoGroup) end,
-					want = function (p) return p.value end }
+					want = function (p) return p.value end,
+					default = function (p) return p.default.plain end }
 			end
 		end
 	else
@@ -62,7 +70,8 @@ local function controls (proc)
 					found[p.id] = {
 						get = function () return ARDOUR.LuaAPI.get_processor_param (proc, index) end,
 						set = function (q) ARDOUR.LuaAPI.set_processor_param (proc, index, q.normalised) end,
-						want = function (q) return q.normalised end }
+						want = function (q) return q.normalised end,
+						default = function (q) return q.default.normalised end }
 				end
 			end
 		end
@@ -165,21 +174,33 @@ set_step ("process blocks (" .. phase .. ")")
 check_processing (source, counter, 1.5)
 
 local found = controls (plugin)
+
+-- What the host shows for each parameter must be what the plug-in holds.
+-- Ardour 7 shows an LV2 property as the value it last set itself (0 before
+-- that, and after reopening): it ignores the values the plug-in reports
+-- (patch:Set), so for LV2 only the values it has just set are checked.
+local function check_values (which, want, lv2_too)
+	for _, p in ipairs (params) do
+		local got = found[p.id].get ()
+		print (string.format ("VANTOR-PARAM %s %s %.4f", which, p.id, got))
+		if format == "VST3" or lv2_too then
+			check (math.abs (got - want (p)) < 1e-4,
+				string.format ("%s reads %.6f in the host, expected %.6f", p.id, got, want (p)))
+		end
+	end
+end
+
 if phase == "create" then
+	set_step ("read the plug-in's defaults in the host")
+	check_values ("default", function (p) return found[p.id].default (p) end, false)
+
 	set_step ("set the parameters from the host")
 	for _, p in ipairs (params) do found[p.id].set (p) end
 	sleep (0.5)
 end
 
 set_step ("read the parameters back from the host (" .. phase .. ")")
-for _, p in ipairs (params) do
-	local got = found[p.id].get ()
-	local want = found[p.id].want (p)
-	print (string.format ("VANTOR-PARAM %s %.4f", p.id, got))
-	if phase == "create" or format == "VST3" then
-		check (math.abs (got - want) < 1e-4, string.format ("%s reads %.6f in the host, expected %.6f", p.id, got, want))
-	end
-end
+check_values ("set", function (p) return found[p.id].want (p) end, phase == "create")
 
 set_step ("process blocks after setting parameters (" .. phase .. ")")
 check_processing (source, counter, 0.5)
