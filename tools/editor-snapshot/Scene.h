@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/Strip.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/theme/LnfProps.h"
@@ -37,6 +38,24 @@ inline void runFrames (VantorChordsEditor& editor, double from, double to)
 inline void settle (VantorChordsEditor& editor)
 {
     runFrames (editor, 1.0 + 1.0 / 60.0, 2.0);
+}
+
+/** Sets a parameter to a plain value as a host or a control would. */
+inline void setParameter (VantorChordsProcessor& processor, const char* id, float plainValue)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+/** A strip slot of a chord written relative to the key. */
+inline cb::StripSlot slot (int rootOffset, cb::Quality quality, const char* roman, double bars = 1.0)
+{
+    cb::StripSlot s;
+    s.chord.rootOffset = rootOffset;
+    s.chord.quality = quality;
+    s.chord.roman = roman;
+    s.lengthBars = bars;
+    return s;
 }
 
 /** Shows a hover as if the mouse rested on the component long enough for

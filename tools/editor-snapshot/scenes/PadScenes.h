@@ -10,14 +10,9 @@ namespace PadSceneTools
     and lets the processor announce the change, which reaches the pads. */
 inline void setKey (VantorChordsProcessor& processor, int root, int scale, int complexity)
 {
-    const auto set = [&processor] (const char* id, int value)
-    {
-        auto* parameter = processor.apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
-    };
-    set ("root", root);
-    set ("scale", scale);
-    set ("complexity", complexity);
+    SceneTools::setParameter (processor, "root", (float) root);
+    SceneTools::setParameter (processor, "scale", (float) scale);
+    SceneTools::setParameter (processor, "complexity", (float) complexity);
     processor.timerCallback();
     processor.changeBroadcaster.dispatchPendingMessages();
 }

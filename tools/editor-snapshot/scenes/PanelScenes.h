@@ -6,20 +6,8 @@
 /** The SHAPE (voicing) and style panels. */
 namespace PanelSceneTools
 {
-inline void setParameter (VantorChordsProcessor& processor, const char* id, float plainValue)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
-
-inline cb::StripSlot slot (int rootOffset, cb::Quality quality, const char* roman)
-{
-    cb::StripSlot s;
-    s.chord.rootOffset = rootOffset;
-    s.chord.quality = quality;
-    s.chord.roman = roman;
-    return s;
-}
+using SceneTools::setParameter;
+using SceneTools::slot;
 
 /** i, VI, III, VII in A minor, put on the strip as an edit would. */
 inline void showProgression (VantorChordsProcessor& processor, VantorChordsEditor& editor)

@@ -6,21 +6,8 @@
 /** The chord strip. */
 namespace StripSceneTools
 {
-inline cb::StripSlot slot (int rootOffset, cb::Quality quality, const char* roman, double bars = 1.0)
-{
-    cb::StripSlot s;
-    s.chord.rootOffset = rootOffset;
-    s.chord.quality = quality;
-    s.chord.roman = roman;
-    s.lengthBars = bars;
-    return s;
-}
-
-inline void setParameter (VantorChordsProcessor& processor, const char* id, float plainValue)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-}
+using SceneTools::setParameter;
+using SceneTools::slot;
 
 /** Puts the slots on the strip as a person's edit would, and lets the
     editor catch up: the cards fade in and settle. */
