@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config ccache git
+    clang libclang-rt-14-dev
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
     libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
@@ -12,6 +13,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     lilv-utils serdi jackd2 jalv ardour python3 python3-mido
     fonts-dejavu-core
+    xvfb xdotool x11-utils python3-gi gir1.2-gtk-3.0
 )
 
 missing=()

@@ -1,3 +1,4 @@
+#include "tools/editor-layout/ImageComparison.h"
 #include "tools/editor-snapshot/EditorScenes.h"
 #include "ui/theme/Theme.h"
 
@@ -24,59 +25,6 @@ namespace
 {
 const juce::File referenceFolder = juce::File (VANTOR_SOURCE_DIR).getChildFile ("tests/ui/reference");
 const juce::File outputFolder = juce::File (VANTOR_BINARY_DIR).getChildFile ("ui-snapshots");
-
-int channelDistance (juce::PixelARGB a, juce::PixelARGB b)
-{
-    return juce::jmax (std::abs ((int) a.getRed() - (int) b.getRed()), std::abs ((int) a.getGreen() - (int) b.getGreen()),
-                       std::abs ((int) a.getBlue() - (int) b.getBlue()));
-}
-
-struct Difference
-{
-    int strong = 0;
-    int faint = 0;
-    juce::Image map; // red where strong, grey where faint
-};
-
-// The smallest distance from pixel (x, y) of `a` to the 3 x 3 neighbourhood around (x, y) in `b`.
-int neighbourhoodDistance (const juce::Image::BitmapData& a, const juce::Image::BitmapData& b, int x, int y)
-{
-    const auto p = a.getPixelColour (x, y).getPixelARGB();
-    auto best = 255;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-        {
-            const auto nx = x + dx;
-            const auto ny = y + dy;
-            if (nx >= 0 && ny >= 0 && nx < b.width && ny < b.height)
-                best = juce::jmin (best, channelDistance (p, b.getPixelColour (nx, ny).getPixelARGB()));
-        }
-    return best;
-}
-
-Difference compare (const juce::Image& actual, const juce::Image& expected)
-{
-    Difference d;
-    d.map = juce::Image (juce::Image::RGB, actual.getWidth(), actual.getHeight(), true);
-    const juce::Image::BitmapData a (actual, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData e (expected, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-        {
-            const auto distance = juce::jmax (neighbourhoodDistance (a, e, x, y), neighbourhoodDistance (e, a, x, y));
-            if (distance > 48)
-            {
-                ++d.strong;
-                d.map.setPixelAt (x, y, juce::Colours::red);
-            }
-            else if (distance > 4)
-            {
-                ++d.faint;
-                d.map.setPixelAt (x, y, juce::Colours::grey);
-            }
-        }
-    return d;
-}
 
 struct Case
 {
@@ -123,12 +71,12 @@ TEST_P (EditorSnapshot, MatchesTheReferenceImage)
     ASSERT_EQ (actual.getHeight(), juce::roundToInt (560 * c.scale));
     ASSERT_EQ (expected.getBounds(), actual.getBounds());
 
-    const auto d = compare (actual, expected);
-    const auto pixels = actual.getWidth() * actual.getHeight();
-    EXPECT_LE (d.strong, 40 * (int) (c.scale * c.scale)) << "see " << outputFolder.getFullPathName();
-    EXPECT_LE (d.faint, pixels / 400) << "see " << outputFolder.getFullPathName();
-    if (d.strong > 0 || d.faint > 0)
-        EditorScenes::writePng (d.map, outputFolder.getChildFile (baseName + "-diff.png"));
+    const ImageComparison d (actual, expected);
+    EXPECT_TRUE (d.withinTolerance (c.scale))
+        << d.strongDifferences() << " strong and " << d.faintDifferences() << " faint differences; see "
+        << outputFolder.getFullPathName();
+    if (d.strongDifferences() > 0 || d.faintDifferences() > 0)
+        EditorScenes::writePng (d.differenceMap(), outputFolder.getChildFile (baseName + "-diff.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P (Scenes, EditorSnapshot, ::testing::ValuesIn (everySceneAtBothScales()),
@@ -143,14 +91,14 @@ TEST (EditorSnapshotComparison, CatchesAMissingElementAMovedOneAndAWrongColour)
 {
     const auto reference = EditorScenes::render ("editor-hint", 1.0f);
     const auto withoutHint = EditorScenes::render ("editor", 1.0f);
-    EXPECT_GT (compare (withoutHint, reference).strong, 40);
+    EXPECT_GT (ImageComparison (withoutHint, reference).strongDifferences(), 40);
 
     auto moved = reference.createCopy();
     {
         juce::Graphics g (moved);
         g.drawImageAt (reference.getClippedImage ({ 490, 0, 410, 55 }), 493, 0);
     }
-    EXPECT_GT (compare (moved, reference).strong, 40);
+    EXPECT_GT (ImageComparison (moved, reference).strongDifferences(), 40);
 
     auto recoloured = reference.createCopy();
     {
@@ -158,9 +106,10 @@ TEST (EditorSnapshotComparison, CatchesAMissingElementAMovedOneAndAWrongColour)
         g.setColour (Theme::surface2);
         g.fillRect (0, 100, 900, 360); // the body in the button colour instead of the background
     }
-    const auto d = compare (recoloured, reference);
-    EXPECT_GT (d.faint, 900 * 560 / 400);
+    EXPECT_GT (ImageComparison (recoloured, reference).faintDifferences(), 900 * 560 / 400);
 
-    EXPECT_EQ (compare (reference, reference).strong, 0);
-    EXPECT_EQ (compare (reference, reference).faint, 0);
+    const ImageComparison same (reference, reference);
+    EXPECT_EQ (same.strongDifferences(), 0);
+    EXPECT_EQ (same.faintDifferences(), 0);
+    EXPECT_TRUE (same.withinTolerance (1.0f));
 }

@@ -25,6 +25,48 @@ constexpr int backdropBlurSize = 9;
 constexpr float backdropBlurRadius = 2.6f;
 constexpr int moodListBottomMargin = 8;    // the least space kept under the mood list
 
+/** Applies the kernel to an ARGB image in place, with the arithmetic of
+    juce::ImageConvolutionKernel::applyToImage (source and destination the
+    same image, rows top to bottom, pixels outside the image skipped), so the
+    result is the same to the bit. JUCE's own loop forms pixel pointers left
+    of the image's first column, which is undefined behaviour that the
+    sanitizers stop at; this one only forms pointers inside the image. */
+void convolveInPlace (juce::Image& image, const juce::ImageConvolutionKernel& kernel, int size)
+{
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+    const auto half = size >> 1;
+    for (int y = 0; y < data.height; ++y)
+    {
+        for (int x = 0; x < data.width; ++x)
+        {
+            float sum[4] = {};
+            for (int yy = 0; yy < size; ++yy)
+            {
+                const auto sy = y + yy - half;
+                if (sy >= data.height)
+                    break;
+                if (sy < 0)
+                    continue;
+                for (int xx = 0; xx < size; ++xx)
+                {
+                    const auto sx = x + xx - half;
+                    if (sx >= data.width)
+                        break;
+                    if (sx < 0)
+                        continue;
+                    const auto weight = kernel.getKernelValue (xx, yy);
+                    const auto* src = data.getPixelPointer (sx, sy);
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += weight * (float) src[c];
+                }
+            }
+            auto* dest = data.getPixelPointer (x, y);
+            for (int c = 0; c < 4; ++c)
+                dest[c] = (juce::uint8) juce::jmin (0xff, juce::roundToInt (sum[c]));
+        }
+    }
+}
+
 /** A quarter of a backdrop dimension; tiny results become a single pixel. */
 int quarter (int dimension)
 {
@@ -162,7 +204,7 @@ juce::Image LibraryDrawer::blurredBackdrop (const juce::Image& snapshot)
     juce::ImageConvolutionKernel kernel (backdropBlurSize);
     kernel.createGaussianBlur (backdropBlurRadius);
     for (int pass = 0; pass < 2; ++pass)
-        kernel.applyToImage (small, small, small.getBounds());
+        convolveInPlace (small, kernel, backdropBlurSize);
     return small;
 }
 
