@@ -24,8 +24,11 @@ bool Strip::add (const StripSlot& slot)
     if (slots.size() >= (size_t) maxSlots)
         return false;
 
-    slots.push_back (slot);
-    slots.back().lengthBars = snapLengthBars (slot.lengthBars);
+    // Snapped on a copy: the slot may be one of this strip's own, which the
+    // push may move.
+    auto added = slot;
+    added.lengthBars = snapLengthBars (slot.lengthBars);
+    slots.push_back (std::move (added));
     return true;
 }
 

@@ -84,6 +84,20 @@ TEST (StripTest, AddKeepsEverythingElse)
     EXPECT_EQ (strip.slots[0], expected);
 }
 
+TEST (StripTest, AddCopiesASlotOfTheSameStrip)
+{
+    // Duplicating a chord in place passes one of the strip's own slots,
+    // which the growing vector may move while it is being added.
+    Strip strip;
+    ASSERT_TRUE (strip.add (slot ("I", 0, 2.0)));
+    while (strip.add (strip.slots[0]))
+    {
+    }
+    ASSERT_EQ (strip.slots.size(), (size_t) Strip::maxSlots);
+    for (const auto& added : strip.slots)
+        EXPECT_EQ (added, strip.slots[0]);
+}
+
 TEST (StripTest, MoveRules)
 {
     Strip abcd;
