@@ -3,6 +3,8 @@
 #include "engine/LibraryError.h"
 #include "engine/Quality.h"
 #include "engine/Roman.h"
+#include "library/JsonCheck.h"
+#include "library/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,8 +267,9 @@ const std::vector<std::string>& Library::moods()
 
 Library Library::fromJson (const juce::String& json)
 {
+    // JUCE's reader, behind a check for the texts it cannot read safely.
     juce::var document;
-    const auto parsed = juce::JSON::parse (json, document);
+    const auto parsed = parseJson (json, document);
     if (parsed.failed())
         throw LibraryError ("library: invalid JSON: " + parsed.getErrorMessage().toStdString());
 
@@ -307,7 +310,8 @@ Library Library::fromJson (const juce::String& json)
 
 std::string lowerCase (const std::string& text)
 {
-    return juce::String::fromUTF8 (text.c_str(), (int) text.size()).toLowerCase().toStdString();
+    const auto decoded = stringFromUtf8 (text.data(), text.size());
+    return decoded.has_value() ? decoded->toLowerCase().toStdString() : text;
 }
 
 } // namespace cb

@@ -15,6 +15,21 @@
 namespace cb
 {
 
+/** What a queued preview command asks for. Declared outside PreviewEngine so
+    that the command Audition (PreviewEngine::Command::Audition) and the
+    source Audition (PreviewEngine::Audition) do not hide one another. */
+struct PreviewCommandKinds
+{
+    enum Kind : uint8_t
+    {
+        Play = 0,
+        Stop = 1,
+        Audition = 2,
+        Release = 3,
+        AllNotesOff = 4
+    };
+};
+
 /** The real-time note player: the looping sequence of the strip (or of a
     previewed library entry) and pad auditions, written as MIDI on the audio
     thread.
@@ -50,17 +65,8 @@ public:
         uint64_t generation = 0;
     };
 
-    struct Command
+    struct Command : PreviewCommandKinds
     {
-        enum Kind : uint8_t
-        {
-            Play = 0,
-            Stop = 1,
-            Audition = 2,
-            Release = 3,
-            AllNotesOff = 4
-        };
-
         static constexpr int maxNotes = 16;
 
         uint8_t kind = Stop;

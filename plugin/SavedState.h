@@ -1,16 +1,21 @@
 #pragma once
 
 #include "plugin/StateExchange.h"
+#include "plugin/StateXmlReader.h"
 
-#include <juce_data_structures/juce_data_structures.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
-#include <memory>
 #include <optional>
 
 /** The saved form of an instance: JUCE's binary framing of one XML document
     whose root is the parameter tree ("PARAMS") with a `seed` attribute and a
     "STRIP" child. Reading never fails: it accepts the document or returns
-    nothing, and clamps or defaults every value it accepts. */
+    nothing, and clamps or defaults every value it accepts.
+
+    What a load accepts is brought into the form a save writes, so that
+    saving, loading and saving again gives the same bytes: one PARAM per
+    parameter with a value the parameter keeps as it is, no unknown elements
+    or attributes, and strip values that read back as they are written. */
 namespace SavedState
 {
 
@@ -20,20 +25,19 @@ juce::ValueTree document (const juce::ValueTree& parameters, const StateExchange
 
 struct Parsed
 {
-    juce::ValueTree parameters; // the root without seed and strip, for replaceState
+    juce::ValueTree parameters; // one PARAM per parameter, for replaceState
     StateExchange::Saved saved;
 };
 
-/** The XML text of saved data, or nothing when it is too short, not framed
-    as ours, or not well-formed UTF-8. */
-std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes);
+/** Reads saved data; nothing when it is too short, not framed as ours, not
+    well-formed UTF-8, not XML that StateXmlReader accepts, or has another
+    root type. Parameters the document does not give a readable value get
+    their defaults. Any thread. */
+std::optional<Parsed> parse (const void* data, int sizeInBytes, const juce::Identifier& rootType,
+                             const juce::Array<juce::AudioProcessorParameter*>& parameters);
 
-/** Reads saved data; nothing when it is too short, not ours, does not parse
-    or has another root type. */
-std::optional<Parsed> parse (const void* data, int sizeInBytes, const juce::Identifier& rootType);
-
-/** A strip from its saved tree: at most 16 slots, every value clamped or
-    defaulted. An invalid tree gives an empty strip. */
-cb::Strip stripFrom (const juce::ValueTree& stripTree);
+/** A strip from its saved element: at most 16 slots, every value clamped or
+    defaulted. */
+cb::Strip stripFrom (const StateXmlReader::Element& stripElement);
 
 } // namespace SavedState

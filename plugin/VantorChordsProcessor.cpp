@@ -226,7 +226,7 @@ void VantorChordsProcessor::setStateInformation (const void* data, int sizeInByt
     if (data == nullptr)
         return;
 
-    auto parsed = SavedState::parse (data, sizeInBytes, apvts.state.getType());
+    auto parsed = SavedState::parse (data, sizeInBytes, apvts.state.getType(), getParameters());
     if (! parsed)
         return;
 

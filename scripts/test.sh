@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (plug-in formats included) and
-# runs the whole test suite through CTest, then runs it again under
-# AddressSanitizer + UndefinedBehaviorSanitizer.
+# runs the whole test suite through CTest, then builds it again with clang
+# and runs it under AddressSanitizer + UndefinedBehaviorSanitizer, with the
+# fuzz targets for a minute each (so every run checks both compilers).
 #   scripts/test.sh            the full run (what CI does)
 #   scripts/test.sh --tsan     the suite under ThreadSanitizer only
 set -euo pipefail
@@ -30,7 +31,10 @@ fi
 echo "== build and test =="
 run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-echo "== the suite again under AddressSanitizer + UndefinedBehaviorSanitizer =="
+echo "== the suite again, built with clang, under AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets =="
 export ASAN_OPTIONS="detect_leaks=1 abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1"
-run_suite build/asan -DVANTOR_SANITIZER=address -DVANTOR_BUILD_PLUGIN=OFF -DVANTOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+(
+    export CC=clang CXX=clang++
+    run_suite build/asan-clang -DVANTOR_SANITIZER=address -DVANTOR_BUILD_PLUGIN=OFF -DVANTOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+)

@@ -450,3 +450,49 @@ TEST (LibraryLoaderTest, LowerCase)
 }
 
 } // namespace
+
+// Texts JUCE's JSON reader cannot read safely are invalid JSON here, with a
+// message in JUCE's own form; the limits leave every real document alone.
+TEST (LibraryLoaderTest, TextsJuceCannotReadSafelyAreInvalidJson)
+{
+    const auto nested = [] (int depth) { return std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']'); };
+    const auto topline = [] (const std::string& note)
+    { return document (validEntry().with ("topline", "[[" + note + "], []]")); };
+
+    const std::vector<ErrorRow> rows {
+        { "a '-' at the end (JUCE reads past the end)", "[ -", "library: invalid JSON: 1:3: error: Syntax error in number" },
+        { "a '-' before a non-digit", "[-x]", "library: invalid JSON: 1:2: error: Syntax error in number" },
+        { "an integer beyond 64 bits", "[9223372036854775808]", "library: invalid JSON: 1:2: error: Number out of range" },
+        { "a negative one", "[-9223372036854775808]", "library: invalid JSON: 1:3: error: Number out of range" },
+        { "a long integer part before a fraction", "[\n 123456789012345678901234.5]",
+          "library: invalid JSON: 2:2: error: Number out of range" },
+        { "an exponent of ten digits", "[1e9999999999]", "library: invalid JSON: 1:4: error: Number out of range" },
+        { "a negative one", "[1.5E-0000099999999]", "library: invalid JSON: 1:7: error: Number out of range" },
+        { "20,000 nested arrays (JUCE's reader overflows the stack)", nested (20000),
+          "library: invalid JSON: 1:65: error: Nested deeper than 64 levels" },
+        { "65 levels of objects and arrays", std::string ("[") + "{\"a\": " + nested (63) + "}]",
+          "library: invalid JSON: 1:70: error: Nested deeper than 64 levels" },
+        { "text that is not UTF-8", "[\"\xed\xa0\x80\"]", "library: invalid JSON: 1:1: error: Text is not valid UTF-8" },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ (messageFor (row.json), row.message) << row.what;
+
+    // Just inside the limits, JUCE reads the text and the loader judges it.
+    const std::vector<ErrorRow> inside {
+        { "the largest 64-bit integer", "[9223372036854775807]", "library entry '#0': not an object" },
+        { "and its negative", "[- 9223372036854775807]", "library entry '#0': not an object" },
+        { "many digits after the point", "[0.12345678901234567890123456789]", "library entry '#0': not an object" },
+        { "a five-digit exponent", "[1e99999, 1e-99999]", "library entry '#0': not an object" },
+        { "64 levels", nested (64), "library entry '#0': not an object" },
+        { "digits and brackets inside strings", "[\"99999999999999999999 [[[[ -\"]", "library entry '#0': not an object" },
+        { "deep nesting after the document (JUCE stops reading)", "[]" + nested (100), "(loaded)" },
+        { "a huge exponent as top-line semitones", topline ("[1e300, 0, 1]"),
+          "library entry 't-001': topline semitones must be whole numbers from -24 to 36" },
+        { "a huge start", topline ("[7, 1.7976931348623157e308, 1]"),
+          "library entry 't-001': topline note in chord 1 does not fit inside the chord" },
+        { "a huge velocity", topline ("[7, 0, 1, -9223372036854775807]"),
+          "library entry 't-001': topline velocity must be 1 to 127" },
+    };
+    for (const auto& row : inside)
+        EXPECT_EQ (messageFor (row.json), row.message) << row.what;
+}

@@ -1,8 +1,10 @@
+#include "engine/EventAssembly.h"
 #include "plugin/SavedState.h"
 #include "plugin/VantorChordsProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -372,4 +374,190 @@ TEST (SavedStateThreads, SavesAndLoadsOnAnotherThreadWhileTheEditorEditsTheStrip
     load (check, save (processor));
     EXPECT_EQ (check.strip, processor.strip);
     EXPECT_EQ (check.seed, processor.seed);
+}
+
+// ---- damaged and hostile documents ----------------------------------------------------
+namespace
+{
+/** Loads the data into a processor holding the rich strip; the result is
+    whether anything changed, and the check that what a load leaves behind
+    saves, loads and saves to the same bytes. */
+bool loadChangesState (VantorChordsProcessor& processor, const juce::MemoryBlock& data)
+{
+    const auto before = save (processor);
+    load (processor, data);
+    const auto first = save (processor);
+
+    VantorChordsProcessor again;
+    load (again, first);
+    EXPECT_EQ (save (again), first) << "save, load, save must give the same bytes";
+    return first != before;
+}
+
+std::string nested (const std::string& open, const std::string& close, int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+VantorChordsProcessor& withRichState (VantorChordsProcessor& processor)
+{
+    load (processor, savedRichState (77));
+    return processor;
+}
+} // namespace
+
+TEST (SavedStateHostileInput, DocumentsThatCannotBeReadSafelyChangeNothing)
+{
+    const std::vector<std::pair<const char*, std::string>> cases {
+        { "processing instruction inside an element (JUCE's reader never returns)", "<a><?" "?>b" },
+        { "the same inside our root", "<PARAMS seed=\"3\"><?" "?>b</PARAMS>" },
+        { "30,000 levels of nesting (JUCE's reader overflows the stack)",
+          "<PARAMS seed=\"3\">" + nested ("<a>", "</a>", 30000) + "</PARAMS>" },
+        { "nine levels", "<PARAMS seed=\"3\">" + nested ("<a>", "</a>", 8) + "</PARAMS>" },
+        { "a repeated attribute (loaded as one value, saved as another)",
+          R"(<PARAMS><PARAM id="arp" value="1" value="7"/></PARAMS>)" },
+        { "DTD with an entity that expands to markup",
+          R"(<!DOCTYPE PARAMS [<!ENTITY e "<STRIP/>">]><PARAMS seed="3">&e;</PARAMS>)" },
+        { "an unknown entity", R"(<PARAMS seed="&nope;"/>)" },
+        { "a character reference to zero", R"(<PARAMS seed="3"><STRIP><SLOT roman="&#0;"/></STRIP></PARAMS>)" },
+        { "a character reference beyond Unicode", R"(<PARAMS seed="3"><STRIP><SLOT roman="&#x110000;"/></STRIP></PARAMS>)" },
+        { "text inside an element", "<PARAMS seed=\"3\">text</PARAMS>" },
+        { "CDATA", "<PARAMS seed=\"3\"><![CDATA[x]]></PARAMS>" },
+        { "a mismatched end tag", "<PARAMS seed=\"3\"><STRIP></SLOT></PARAMS>" },
+        { "content after the root", "<PARAMS seed=\"3\"/><PARAMS seed=\"4\"/>" },
+        { "an unterminated comment", "<PARAMS seed=\"3\"/><!-- " },
+        { "an overlong UTF-8 form", "<PARAMS seed=\"3\"><STRIP><SLOT roman=\"\xC0\xAF\"/></STRIP></PARAMS>" },
+        { "a UTF-16 surrogate in UTF-8", "<PARAMS seed=\"3\"><STRIP><SLOT roman=\"\xED\xA0\x80\"/></STRIP></PARAMS>" },
+    };
+
+    for (const auto& [what, text] : cases)
+    {
+        SCOPED_TRACE (what);
+        VantorChordsProcessor processor;
+        EXPECT_FALSE (loadChangesState (withRichState (processor), rawFrame (text)));
+        EXPECT_EQ (processor.seed, 77u);
+    }
+}
+
+TEST (SavedStateHostileInput, AcceptedDocumentsLoadConsistentlyAndRoundTrip)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::function<void (VantorChordsProcessor&)> check;
+    };
+    const auto gate = [] (VantorChordsProcessor& p) { return p.apvts.getParameter ("gate")->convertFrom0to1 (p.apvts.getParameter ("gate")->getValue()); };
+
+    const std::vector<Case> cases {
+        { "three STRIP elements: the first is the strip, the others are dropped",
+          R"(<PARAMS><STRIP><SLOT rootOffset="0" roman="I"/></STRIP><STRIP><SLOT rootOffset="5" roman="IV"/></STRIP><STRIP><SLOT rootOffset="7" roman="V"/></STRIP></PARAMS>)",
+          [] (VantorChordsProcessor& p)
+          {
+              ASSERT_EQ (p.strip.slots.size(), 1u);
+              EXPECT_EQ (p.strip.slots[0].chord.roman, "I");
+              const auto xml = juce::AudioProcessor::getXmlFromBinary (save (p).getData(), (int) save (p).getSize());
+              int strips = 0;
+              for (auto* child : xml->getChildIterator())
+                  strips += child->hasTagName ("STRIP") ? 1 : 0;
+              EXPECT_EQ (strips, 1);
+          } },
+        { "gate NaN keeps the default gate",
+          R"(<PARAMS><PARAM id="mode" value="2"/><PARAM id="gate" value="nan"/></PARAMS>)",
+          [&] (VantorChordsProcessor& p)
+          {
+              EXPECT_EQ (p.paramValues().mode, 2);
+              EXPECT_FLOAT_EQ (gate (p), 0.8f);
+          } },
+        { "infinite gate keeps the default gate", R"(<PARAMS><PARAM id="gate" value="-inf"/></PARAMS>)",
+          [&] (VantorChordsProcessor& p) { EXPECT_FLOAT_EQ (gate (p), 0.8f); } },
+        { "an exponent beyond every double (JUCE's reader overflows)",
+          R"(<PARAMS seed="99999999999999999999999"><PARAM id="gate" value="1e9999999999"/><STRIP><SLOT rootOffset="-99999999999999999999" lengthBars="1e9999999999"><NOTE start="1e-9999999999" length="5e9999999999"/></SLOT></STRIP></PARAMS>)",
+          [&] (VantorChordsProcessor& p)
+          {
+              EXPECT_FLOAT_EQ (gate (p), 0.8f);
+              EXPECT_EQ (p.seed, 0xffffffffu) << "saturated to the largest 64-bit number";
+              ASSERT_EQ (p.strip.slots.size(), 1u);
+              EXPECT_EQ (p.strip.slots[0].chord.rootOffset, 0);
+              EXPECT_EQ (p.strip.slots[0].lengthBars, 1.0) << "unreadable: the default";
+              ASSERT_EQ (p.strip.slots[0].melody.size(), 1u);
+              EXPECT_EQ (p.strip.slots[0].melody[0], (cb::MelodyNote { 0, 0.0, 1.0, 100 }));
+          } },
+        { "a repeated PARAM: the first counts",
+          R"(<PARAMS><PARAM id="arp" value="3"/><PARAM id="arp" value="5"/><EXTRA a="1"/></PARAMS>)",
+          [] (VantorChordsProcessor& p) { EXPECT_EQ (p.paramValues().arp, 3); } },
+        { "values between a parameter's steps and beyond its range",
+          R"(<PARAMS><PARAM id="arp" value="2.6"/><PARAM id="octave" value="-7"/><PARAM id="spread" value="0.6"/><PARAM id="gate" value="0.123456789012345678"/></PARAMS>)",
+          [] (VantorChordsProcessor& p)
+          {
+              EXPECT_EQ (p.paramValues().arp, 3);
+              EXPECT_EQ (p.paramValues().octave, -2);
+              EXPECT_FLOAT_EQ (p.paramValues().spread, 0.5f);
+          } },
+        { "note times that do not read back as written by JUCE",
+          R"(<PARAMS><STRIP><SLOT><NOTE start="0.70000000000000006661" length="3.3333333333333335"/></SLOT></STRIP></PARAMS>)",
+          [] (VantorChordsProcessor& p) { ASSERT_EQ (p.strip.slots.at (0).melody.size(), 1u); } },
+        { "XML declaration, comments, single quotes and references",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- hand-edited -->\n<PARAMS seed='5'>\n  <STRIP>"
+          "<SLOT roman='&#x266D;VII &amp; &lt;x&gt; &quot;&apos;&#10;'/></STRIP>\n</PARAMS>\n<!-- end -->",
+          [] (VantorChordsProcessor& p)
+          {
+              EXPECT_EQ (p.seed, 5u);
+              ASSERT_EQ (p.strip.slots.size(), 1u);
+              EXPECT_EQ (p.strip.slots[0].chord.roman, "\xE2\x99\xAD" "VII & <x> \"'\n");
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        VantorChordsProcessor processor;
+        EXPECT_TRUE (loadChangesState (withRichState (processor), rawFrame (c.text)));
+        c.check (processor);
+    }
+}
+
+TEST (SavedStateHostileInput, NanGateRendersLikeTheDefaultGate)
+{
+    // In Arp mode the gate decides how many notes fit; a NaN gate used to
+    // drop most of them.
+    const auto document = [] (const char* gateAttribute)
+    {
+        return juce::String (R"(<PARAMS><PARAM id="mode" value="2"/>)") + gateAttribute
+             + R"(<STRIP><SLOT rootOffset="0" quality="0" roman="I" lengthBars="2"/><SLOT rootOffset="7" quality="0" roman="V" lengthBars="2"/></STRIP></PARAMS>)";
+    };
+    VantorChordsProcessor withNan, withDefault;
+    load (withNan, framed (document (R"(<PARAM id="gate" value="nan"/>)")));
+    load (withDefault, framed (document ("")));
+
+    const auto notes = cb::eventsFor (withNan.paramValues(), withNan.strip, withNan.seed);
+    EXPECT_EQ (notes, cb::eventsFor (withDefault.paramValues(), withDefault.strip, withDefault.seed));
+    EXPECT_GT (notes.size(), 16u);
+}
+
+TEST (SavedStateHostileInput, WhatThePluginSavesLoadsBackByteForByte)
+{
+    // Before and after this change: the writer's own output is read as it
+    // always was, in every parameter and strip value.
+    VantorChordsProcessor source;
+    setParameter (source, "gate", 0.37f);
+    setParameter (source, "swing", 0.123f);
+    setParameter (source, "humanize", 0.9f);
+    source.strip = richStrip();
+    source.strip.slots[0].chord.roman = "\xE2\x99\xAD" "VII<&>\"'\t";
+    source.strip.slots[0].melody[0].start = 0.1 + 0.2;
+    source.seed = 123456789;
+    source.stripChanged();
+    const auto saved = save (source);
+
+    VantorChordsProcessor target;
+    load (target, saved);
+    EXPECT_EQ (save (target), saved);
+    EXPECT_EQ (target.strip.slots[0].chord.roman, source.strip.slots[0].chord.roman);
+    EXPECT_EQ (parameterValues (target), parameterValues (source));
 }

@@ -4,11 +4,15 @@
 #include "plugin/VantorChordsProcessor.h"
 
 #include "support/PythonMido.h"
+#include "tools/vantor-chords/ChordsText.h"
+#include "tools/vantor-chords/UsageError.h"
+#include "tools/vantor-chords/VantorChordsCli.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -322,6 +326,40 @@ TEST_F (VantorChordsCli, BadInputExitsWithTwoAndWritesNothing)
     }
 
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+}
+
+// Through the program's entry point, in this process, so that the sanitizers
+// see the text being read.
+TEST_F (VantorChordsCli, ArgumentsThatAreNotUtf8AreBadInput)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const auto output = path ("x.mid");
+    const std::vector<Case> cases {
+        { { "render", "--chords", "\xff/", "-o", output }, "argument 3 is not UTF-8 text; accepted: UTF-8 text" },
+        { { "render", "pop-001", "--root", "C\xe2\x99", "-o", output }, "argument 4 is not UTF-8 text" },
+        { { "list", "--search", "\xc0\xaf" }, "argument 3 is not UTF-8 text" },
+        { { "\xed\xa0\x80" }, "argument 1 is not UTF-8 text" },
+        { { "render", "--chords", std::string ("I\0V", 3), "-o", output }, "argument 3 is not UTF-8 text" },
+        { { "render", "--chords=I \xf4\x90\x80\x80", "-o", output }, "argument 2 is not UTF-8 text" },
+        { { "render", "pop-001", "--gate", "1e300", "-o", output }, "--gate: out of range \"1e300\"" },
+        { { "render", "pop-001", "--bpm", "1e999", "-o", output }, "--bpm: bad value \"1e999\"" },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::ostringstream out, err;
+        EXPECT_EQ (vantorcli::run (c.args, out, err), vantorcli::exitBadInput) << c.message;
+        EXPECT_NE (err.str().find (std::string ("vantor-chords: ") + c.message), std::string::npos) << err.str();
+        EXPECT_EQ (lines (err.str()).size(), 1u) << err.str();
+        EXPECT_TRUE (out.str().empty());
+    }
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+
+    EXPECT_THROW (vantorcli::stripFromChordsText ("I \xff/"), vantorcli::UsageError);
 }
 
 TEST_F (VantorChordsCli, HelpExitsWithZero)

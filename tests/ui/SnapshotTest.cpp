@@ -39,9 +39,14 @@ void PrintTo (const Case& c, std::ostream* os)
 
 std::vector<Case> everySceneAtBothScales()
 {
+#if VANTOR_SNAPSHOTS_AT_1X_ONLY
+    const std::vector<float> scales { 1.0f };
+#else
+    const std::vector<float> scales { 1.0f, 2.0f };
+#endif
     std::vector<Case> cases;
     for (const auto& scene : EditorScenes::all())
-        for (const auto scale : { 1.0f, 2.0f })
+        for (const auto scale : scales)
             cases.push_back ({ &scene, scale });
     return cases;
 }

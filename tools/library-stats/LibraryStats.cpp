@@ -1,9 +1,14 @@
 #include "LibraryStats.h"
 
+#include "library/JsonCheck.h"
+#include "library/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -330,6 +335,15 @@ bool present (const juce::var& object, const char* key)
 
 const juce::Array<juce::var> noItems;
 
+/** A JSON number as a double; anything else is NaN. A string is not read
+    as a number: JUCE's text-to-number reader overflows on long exponents. */
+double numberIn (const juce::var& value)
+{
+    if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+        return static_cast<double> (value);
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 const juce::Array<juce::var>& items (const juce::var& value)
 {
     if (auto* array = value.getArray())
@@ -354,7 +368,7 @@ std::string entryText (const juce::var& entry)
     for (const auto& chord : items (entry["chords"]))
         chords.push_back (chordText (chord));
     for (const auto& length : items (entry["bars"]))
-        bars.push_back (number (static_cast<double> (length)));
+        bars.push_back (number (numberIn (length)));
 
     return stringProperty (entry, "name") + " | " + stringProperty (entry, "genre") + " | " + join (moods, ", ")
            + " | " + stringProperty (entry, "scale") + " | " + join (chords, "; ") + " | "
@@ -372,8 +386,8 @@ std::string toplineText (const juce::var& entry)
         {
             std::vector<std::string> fields;
             for (int i = 0; i < note.size(); ++i)
-                fields.push_back (i == 0 ? number (static_cast<double> (note[i]))
-                                         : oneDecimal (static_cast<double> (note[i])));
+                fields.push_back (i == 0 ? number (numberIn (note[i]))
+                                         : oneDecimal (numberIn (note[i])));
             notes.push_back ("[" + join (fields, ", ") + "]");
         }
         lists.push_back ("chord " + std::to_string (++chord) + " " + join (notes, ", "));
@@ -387,7 +401,9 @@ std::string unlisted (const Counts& counts, const CountRows& rows)
     std::vector<std::string> extra;
     for (const auto& [key, count] : counts)
     {
-        const auto listed = std::any_of (rows.begin(), rows.end(), [&key] (const auto& row) { return row.first == key; });
+        // A structured binding cannot be captured in C++17 (clang refuses it).
+        const auto& value = key;
+        const auto listed = std::any_of (rows.begin(), rows.end(), [&value] (const auto& row) { return row.first == value; });
         if (! listed && count > 0)
             extra.push_back (quoted (key) + " x" + std::to_string (count));
     }
@@ -536,7 +552,8 @@ void checkLayout (Collector& out, const juce::String& text, int entries)
         const auto last = (i == lines.size() - 2);
         const auto shaped = line.startsWith ("  {") && ! line.startsWith ("   ")
                             && (last ? line.endsWith ("}") : line.endsWith ("},"));
-        const auto parsed = juce::JSON::parse (last ? line : line.dropLastCharacters (1));
+        const auto lineText = last ? line : line.dropLastCharacters (1);
+        const auto parsed = checkJsonText (lineText).wasOk() ? juce::JSON::parse (lineText) : juce::var();
         if (! shaped || ! parsed.isObject())
             ++badLines;
         if (! numbersWellWritten (line))
@@ -579,7 +596,7 @@ LibraryStats libraryStats (const juce::String& documentText)
     Collector out;
 
     juce::var document;
-    const auto parsed = juce::JSON::parse (documentText, document);
+    const auto parsed = parseJson (documentText, document);
     out.check ("document is JSON", parsed.wasOk() ? std::string ("yes") : "no: " + parsed.getErrorMessage().toStdString(), "yes");
     if (parsed.failed())
         return out.stats;
@@ -679,7 +696,7 @@ LibraryStats libraryStats (const juce::String& documentText)
                 std::vector<std::string> pattern;
                 for (const auto& length : items (entry["bars"]))
                 {
-                    pattern.push_back (number (static_cast<double> (length)));
+                    pattern.push_back (number (numberIn (length)));
                     ++barLengths[pattern.back()];
                 }
                 ++patterns[join (pattern, " ")];
@@ -750,14 +767,14 @@ LibraryStats libraryStats (const juce::String& documentText)
                 const auto& list = items (lists[c]);
                 fewest = std::min (fewest, list.size());
                 most = std::max (most, list.size());
-                const auto chordBeats = 4.0 * (c < bars.size() ? static_cast<double> (bars[c]) : 1.0);
+                const auto chordBeats = 4.0 * (c < bars.size() ? numberIn (bars[c]) : 1.0);
                 for (const auto& note : list)
                 {
                     ++notes;
                     threeElements += note.size() == 3 ? 1 : 0;
-                    const auto semis = static_cast<double> (note[0]);
-                    const auto start = static_cast<double> (note[1]);
-                    const auto length = static_cast<double> (note[2]);
+                    const auto semis = numberIn (note[0]);
+                    const auto start = numberIn (note[1]);
+                    const auto length = numberIn (note[2]);
                     lowest = std::min (lowest, semis);
                     highest = std::max (highest, semis);
                     shortest = std::min (shortest, length);
@@ -829,7 +846,28 @@ LibraryStats libraryStatsForFile (const juce::File& file)
         stats.figures.push_back ({ "document readable", "no: " + file.getFullPathName().toStdString() + " not found", "yes", true });
         return stats;
     }
-    return libraryStats (file.loadFileAsString());
+    // Read as bytes and checked: JUCE's own text loading trusts the file to
+    // be well-formed UTF-8 and may read past the end of one that is not.
+    juce::MemoryBlock bytes;
+    std::optional<juce::String> text;
+    if (file.loadFileAsData (bytes))
+    {
+        const auto* data = static_cast<const char*> (bytes.getData());
+        auto size = bytes.getSize();
+        if (size >= 3 && std::memcmp (data, "\xef\xbb\xbf", 3) == 0) // a byte order mark
+        {
+            data += 3;
+            size -= 3;
+        }
+        text = stringFromUtf8 (data, size);
+    }
+    if (! text.has_value())
+    {
+        LibraryStats stats;
+        stats.figures.push_back ({ "document readable", "no: " + file.getFullPathName().toStdString() + " is not UTF-8 text", "yes", true });
+        return stats;
+    }
+    return libraryStats (*text);
 }
 
 } // namespace cb

@@ -37,7 +37,8 @@ struct LibraryStats
     is not a JSON array yields a report whose first figure fails. */
 LibraryStats libraryStats (const juce::String& documentText);
 
-/** The same for a file read as UTF-8; a missing file fails one figure. */
+/** The same for a file read as UTF-8; a missing file, or one that is not
+    UTF-8, fails one figure. */
 LibraryStats libraryStatsForFile (const juce::File& file);
 
 } // namespace cb

@@ -3,6 +3,9 @@
 // differs from the shipped library's, naming each one.
 #include "LibraryStats.h"
 
+#include "library/Utf8.h"
+
+#include <cstring>
 #include <iostream>
 
 int main (int argc, char* argv[])
@@ -13,7 +16,14 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto path = cb::stringFromUtf8 (argv[1], std::strlen (argv[1]));
+    if (! path.has_value())
+    {
+        std::cerr << "library-stats: the file name is not UTF-8 text\n";
+        return 2;
+    }
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (*path);
     const auto stats = cb::libraryStatsForFile (file);
     std::cout << stats.report();
 

@@ -2,6 +2,7 @@
 
 #include "engine/Quality.h"
 #include "engine/Roman.h"
+#include "library/Utf8.h"
 #include "tools/vantor-chords/UsageError.h"
 
 #include <juce_core/juce_core.h>
@@ -77,8 +78,12 @@ namespace
 
 cb::Strip stripFromChordsText (const std::string& text)
 {
+    const auto decoded = cb::stringFromUtf8 (text.data(), text.size());
+    if (! decoded.has_value())
+        throw UsageError ("--chords: the text is not UTF-8; accepted: chords such as \"I:maj7 vi:m7 ii:m7 V:7\"");
+
     juce::StringArray tokens;
-    tokens.addTokens (juce::String::fromUTF8 (text.c_str(), (int) text.size()), " \t\r\n", "");
+    tokens.addTokens (*decoded, " \t\r\n", "");
     tokens.removeEmptyStrings();
 
     if (tokens.isEmpty())

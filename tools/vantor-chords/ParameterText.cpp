@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace vantorcli
 {
@@ -150,7 +151,10 @@ float parameterValueFromText (const juce::RangedAudioParameter& parameter, const
     const auto number = readNumber (text);
     if (! number.has_value())
         reject (parameter, option, text, texts.isEmpty() ? "not a number" : "unknown value");
-    // Compared as the parameter stores it, so that "0.1" is the gate's 0.1f.
+    // Compared as the parameter stores it, so that "0.1" is the gate's 0.1f;
+    // a number beyond every float is out of range before it is converted.
+    if (std::abs (*number) > (double) std::numeric_limits<float>::max())
+        reject (parameter, option, text, "out of range");
     const auto value = (float) *number;
     if (value < range.start || value > range.end)
         reject (parameter, option, text, "out of range");

@@ -3,6 +3,7 @@
 #include "engine/Naming.h"
 #include "engine/Scale.h"
 #include "library/Library.h"
+#include "library/Utf8.h"
 #include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "tools/vantor-chords/ChordsText.h"
@@ -373,6 +374,12 @@ int run (const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 {
     try
     {
+        // Only checked text becomes a juce::String: its decoder reads past
+        // the end of malformed UTF-8.
+        for (size_t i = 0; i < args.size(); ++i)
+            if (! cb::isWellFormedUtf8 (args[i].data(), args[i].size()))
+                throw UsageError ("argument " + std::to_string (i + 1) + " is not UTF-8 text; accepted: UTF-8 text");
+
         if (args.empty() || args[0] == "--help" || args[0] == "-h")
         {
             out << overview;
