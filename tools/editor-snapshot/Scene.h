@@ -47,6 +47,38 @@ inline void setParameter (VantorChordsProcessor& processor, const char* id, floa
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
+/** Parameters set as the host or the editor's controls would, then the
+    processor's rebuild and its change message, which reach the views. */
+inline void applyParameters (VantorChordsProcessor& processor,
+                             std::initializer_list<std::pair<const char*, float>> plainValues)
+{
+    for (const auto& [id, value] : plainValues)
+        setParameter (processor, id, value);
+    processor.timerCallback();
+    processor.changeBroadcaster.dispatchPendingMessages();
+}
+
+/** Frames from `from` to `to` seconds with the audio callback running
+    between them, a frame's worth of samples each, as in a host: the engine
+    plays and publishes its position. */
+inline void runWithAudio (VantorChordsProcessor& processor, VantorChordsEditor& editor, double from, double to)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int samplesPerFrame = 800; // 48 kHz at 60 frames a second
+    processor.prepareToPlay (sampleRate, samplesPerFrame);
+    juce::AudioBuffer<float> buffer (0, samplesPerFrame);
+    juce::MidiBuffer midi;
+    for (auto frame = 0;; ++frame)
+    {
+        const auto t = from + frame / 60.0;
+        if (t > to + 1.0e-9)
+            break;
+        midi.clear();
+        processor.processBlock (buffer, midi);
+        editor.frameCallback (t);
+    }
+}
+
 /** A strip slot of a chord written relative to the key. */
 inline cb::StripSlot slot (int rootOffset, cb::Quality quality, const char* roman, double bars = 1.0)
 {

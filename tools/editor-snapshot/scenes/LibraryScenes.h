@@ -20,10 +20,8 @@ inline const cb::LibraryEntry& entry (const std::string& id)
 /** A progression in the strip, in C major, behind the drawer. */
 inline void loadBehind (VantorChordsProcessor& processor, const std::string& id)
 {
-    auto* root = processor.apvts.getParameter ("root");
-    root->setValueNotifyingHost (root->convertTo0to1 (0.0f));
-    auto* scale = processor.apvts.getParameter ("scale");
-    scale->setValueNotifyingHost (scale->convertTo0to1 (0.0f));
+    SceneTools::setParameter (processor, "root", 0.0f);
+    SceneTools::setParameter (processor, "scale", 0.0f);
     processor.strip = cb::toStrip (entry (id));
     processor.stripChanged();
     processor.changeBroadcaster.dispatchPendingMessages();
@@ -39,25 +37,7 @@ inline LibraryDrawer::Row* row (LibraryDrawer& drawer, int index)
     return dynamic_cast<LibraryDrawer::Row*> (drawer.listBox.getComponentForRowNumber (index));
 }
 
-/** Frames with the audio callback running between them, as in a host, so
-    that a preview plays and its progress moves. */
-inline void runWithAudio (VantorChordsProcessor& processor, VantorChordsEditor& editor, double from, double to)
-{
-    constexpr double sampleRate = 48000.0;
-    constexpr int samplesPerFrame = 800;
-    processor.prepareToPlay (sampleRate, samplesPerFrame);
-    juce::AudioBuffer<float> buffer (0, samplesPerFrame);
-    juce::MidiBuffer midi;
-    for (auto frame = 0;; ++frame)
-    {
-        const auto t = from + frame / 60.0;
-        if (t > to + 1.0e-9)
-            break;
-        midi.clear();
-        processor.processBlock (buffer, midi);
-        editor.frameCallback (t);
-    }
-}
+using SceneTools::runWithAudio;
 } // namespace LibrarySceneTools
 
 inline std::vector<Scene> libraryScenes()

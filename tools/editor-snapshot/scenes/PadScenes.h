@@ -10,11 +10,8 @@ namespace PadSceneTools
     and lets the processor announce the change, which reaches the pads. */
 inline void setKey (VantorChordsProcessor& processor, int root, int scale, int complexity)
 {
-    SceneTools::setParameter (processor, "root", (float) root);
-    SceneTools::setParameter (processor, "scale", (float) scale);
-    SceneTools::setParameter (processor, "complexity", (float) complexity);
-    processor.timerCallback();
-    processor.changeBroadcaster.dispatchPendingMessages();
+    SceneTools::applyParameters (processor, { { "root", (float) root }, { "scale", (float) scale },
+                                              { "complexity", (float) complexity } });
 }
 
 inline void showKey (VantorChordsProcessor& processor, VantorChordsEditor& editor, int root, int scale, int complexity)

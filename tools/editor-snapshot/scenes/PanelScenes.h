@@ -25,10 +25,7 @@ inline void showProgression (VantorChordsProcessor& processor, VantorChordsEdito
 inline void showParameters (VantorChordsProcessor& processor, VantorChordsEditor& editor,
                             std::initializer_list<std::pair<const char*, float>> values)
 {
-    for (const auto& [id, value] : values)
-        setParameter (processor, id, value);
-    processor.timerCallback();
-    processor.changeBroadcaster.dispatchPendingMessages();
+    SceneTools::applyParameters (processor, values);
     SceneTools::settle (editor);
 }
 } // namespace PanelSceneTools

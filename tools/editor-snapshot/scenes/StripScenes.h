@@ -34,23 +34,6 @@ inline void cMajor (VantorChordsProcessor& processor)
     setParameter (processor, "scale", 0.0f);
 }
 
-/** Plays for a while as a host would: every frame the audio thread renders
-    a frame's worth of samples, so the engine publishes its position. */
-inline void playFor (VantorChordsProcessor& processor, VantorChordsEditor& editor, double from, double seconds)
-{
-    constexpr double sampleRate = 48000.0;
-    constexpr int frameSamples = 800; // 48 kHz at 60 frames a second
-    processor.prepareToPlay (sampleRate, frameSamples);
-    juce::AudioBuffer<float> buffer (0, frameSamples);
-    juce::MidiBuffer midi;
-    for (auto t = from; t < from + seconds - 1.0e-9; t += 1.0 / 60.0)
-    {
-        midi.clear();
-        processor.processBlock (buffer, midi);
-        editor.frameCallback (t);
-    }
-}
-
 /** Holds the mouse over a card: the hover amount the tick would reach. */
 inline void hoverCard (ChordStrip& strip, int index)
 {
@@ -120,7 +103,7 @@ inline std::vector<Scene> stripScenes()
               showStrip (processor, editor, fourChords());
               // Halfway through the second chord, as the audio thread would publish it.
               processor.engine.play();
-              playFor (processor, editor, 2.0, 3.0);
+              SceneTools::runWithAudio (processor, editor, 2.0, 5.0 - 1.0 / 60.0);
           } },
         { "strip-reorder",
           [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
