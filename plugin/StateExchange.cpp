@@ -1,13 +1,9 @@
 #include "plugin/StateExchange.h"
 
-StateExchange::StateExchange (Apply applyOnMessageThread)
-    : apply (std::move (applyOnMessageThread))
+StateExchange::StateExchange (Apply applyOnMessageThread, Request requestApplyOnMessageThread)
+    : apply (std::move (applyOnMessageThread)),
+      requestApply (std::move (requestApplyOnMessageThread))
 {
-}
-
-StateExchange::~StateExchange()
-{
-    cancelPendingUpdate();
 }
 
 void StateExchange::publish (const cb::Strip& strip, uint32_t seed)
@@ -34,7 +30,7 @@ void StateExchange::load (Saved loaded)
     if (juce::MessageManager::existsAndIsCurrentThread())
         applyPending();
     else
-        triggerAsyncUpdate();
+        requestApply();
 }
 
 void StateExchange::applyPending()
@@ -49,7 +45,3 @@ void StateExchange::applyPending()
         apply (*loaded);
 }
 
-void StateExchange::handleAsyncUpdate()
-{
-    applyPending();
-}

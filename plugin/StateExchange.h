@@ -13,11 +13,12 @@
     The message thread publishes a copy after every change; a save reads that
     copy. A load becomes what saves write at once and is applied to the
     processor on the message thread: immediately when loading there, else
-    through an asynchronous update. While a load waits to be applied, copies
+    when the message thread calls applyPending() after the owner's
+    asynchronous request. While a load waits to be applied, copies
     published from the message thread are ignored, so a save never goes back
     to the state from before the load. The lock guards only these copies and
     is never taken on the audio thread. */
-class StateExchange : private juce::AsyncUpdater
+class StateExchange
 {
 public:
     struct Saved
@@ -27,10 +28,12 @@ public:
     };
 
     using Apply = std::function<void (const Saved&)>;
+    using Request = std::function<void()>;
 
-    /** apply is called on the message thread to take over a loaded state. */
-    explicit StateExchange (Apply apply);
-    ~StateExchange() override;
+    /** apply is called on the message thread to take over a loaded state;
+        requestApply, called on another thread, must lead to a call of
+        applyPending() on the message thread. */
+    StateExchange (Apply apply, Request requestApply);
 
     /** Message thread: what saves write from now on. */
     void publish (const cb::Strip& strip, uint32_t seed);
@@ -45,9 +48,8 @@ public:
     void applyPending();
 
 private:
-    void handleAsyncUpdate() override;
-
     Apply apply;
+    Request requestApply;
     mutable juce::CriticalSection lock;
     Saved current;
     std::optional<Saved> pending;

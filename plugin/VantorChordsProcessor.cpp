@@ -36,6 +36,17 @@ float floatParam (const juce::AudioProcessorValueTreeState& state, const char* i
     return state.getRawParameterValue (id)->load();
 }
 
+/** The value tree state copies parameter values into its tree on a timer of
+    its own, which JUCE calls on the message thread without regard to a host
+    destroying the processor on another thread. copyState() copies them
+    anyway and nothing here listens to the tree, so that timer is stopped
+    right after it starts (it would first fire a whole period later). */
+void stopTreeFlushTimer (juce::AudioProcessorValueTreeState& state)
+{
+    // A private base of the tree state: only a C-style cast reaches it.
+    ((juce::Timer*) &state)->stopTimer();
+}
+
 /** Samples from the current position to a beat, rounded up, as a double so
     that far-away beats cannot overflow an int. */
 double samplesUntil (double beat, double position, double samplesPerBeat)
@@ -139,19 +150,23 @@ const cb::Library& VantorChordsProcessor::library()
 
 VantorChordsProcessor::VantorChordsProcessor()
     : juce::AudioProcessor (BusesProperties()),
+      messageWork (std::make_unique<MessageThreadWork> (static_cast<MessageThreadWork::Client&> (*this))),
       apvts (*this, nullptr, "PARAMS", createLayout()),
-      stateExchange ([this] (const StateExchange::Saved& loaded) { applyLoadedState (loaded); })
+      changeBroadcaster (messageWork->changes()),
+      stateExchange ([this] (const StateExchange::Saved& loaded) { applyLoadedState (loaded); },
+                     [this] { messageWork->requestAsyncUpdate(); })
 {
+    stopTreeFlushTimer (apvts);
     for (const auto& id : parameterIds())
         apvts.addParameterListener (id, this);
 
     rebuildPreview();
-    startTimerHz (timerHz);
+    messageWork->startTicking (timerHz);
 }
 
 VantorChordsProcessor::~VantorChordsProcessor()
 {
-    stopTimer();
+    MessageThreadWork::dispose (std::move (messageWork));
     for (const auto& id : parameterIds())
         apvts.removeParameterListener (id, this);
 }

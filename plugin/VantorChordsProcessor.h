@@ -3,6 +3,7 @@
 #include "engine/ParamValues.h"
 #include "library/Library.h"
 #include "library/Strip.h"
+#include "plugin/MessageThreadWork.h"
 #include "plugin/PreviewEngine.h"
 #include "plugin/StateExchange.h"
 
@@ -16,10 +17,14 @@
     and the pattern seed. The message thread rebuilds the looping preview
     sequence from them; the audio thread plays that sequence and pad auditions
     into the host's MIDI stream at the host's tempo. Members are public to the
-    editor classes, which hold a reference to the processor. */
+    editor classes, which hold a reference to the processor.
+
+    Hosts may create, restore and destroy it on any thread; its callbacks on
+    the message thread go through a MessageThreadWork, which never lets one
+    reach a destroyed processor. */
 class VantorChordsProcessor : public juce::AudioProcessor,
                               public juce::AudioProcessorValueTreeState::Listener,
-                              public juce::Timer
+                              private MessageThreadWork::Client
 {
 public:
     VantorChordsProcessor();
@@ -65,7 +70,10 @@ public:
 
     // ---- listener and timer -----------------------------------------------------
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void timerCallback() override;
+
+    /** The 30 Hz tick: one rebuild and change message for any number of
+        parameter changes since the last. Message thread. */
+    void timerCallback();
 
     /** Regenerates the looping preview sequence. Message thread; allocates. */
     void rebuildPreview();
@@ -73,8 +81,12 @@ public:
     /** Called by editor components after they change the strip or the seed. */
     void stripChanged();
 
+private:
+    std::unique_ptr<MessageThreadWork> messageWork; // before everything that uses it
+
+public:
     juce::AudioProcessorValueTreeState apvts;
-    juce::ChangeBroadcaster changeBroadcaster;
+    juce::ChangeBroadcaster& changeBroadcaster; // lives in messageWork
     cb::Strip strip;   // message thread only
     uint32_t seed = 1; // message thread only
     std::atomic<bool> paramsDirty { false };
@@ -88,6 +100,10 @@ public:
     StateExchange stateExchange;
 
 private:
+    // ---- MessageThreadWork::Client -----------------------------------------------
+    void timerTick() override { timerCallback(); }
+    void asyncUpdate() override { stateExchange.applyPending(); }
+
     /** Message thread: takes over a strip and seed loaded from saved state. */
     void applyLoadedState (const StateExchange::Saved& loaded);
 
