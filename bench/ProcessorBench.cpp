@@ -66,6 +66,40 @@ void BM_ProcessBlockDenseArpeggio (benchmark::State& state)
 }
 BENCHMARK (BM_ProcessBlockDenseArpeggio);
 
+/** The same arpeggio block with 64 incoming key events (32 chords pressed
+    and released on the strip's keys, Keys = Strip): the cost of key input
+    next to the plain block above. */
+void BM_ProcessBlockDenseArpeggioWith64Keys (benchmark::State& state)
+{
+    VantorChordsProcessor p;
+    arpeggioSetup (p);
+    setParameter (p, "topline", 0.0f);
+    setParameter (p, "keys", 2.0f);
+    p.strip = denseStrip (1.0);
+    p.rebuildPreview();
+    p.prepareToPlay (48000.0, 512);
+    p.engine.play();
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer keys, midi;
+    midi.ensureSize (65536);
+    for (int k = 0; k < 32; ++k)
+    {
+        const auto note = 48 + (k * 5) % 26; // white and black keys of the strip's range
+        keys.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), k * 8);
+        keys.addEvent (juce::MidiMessage::noteOff (1, note), k * 8 + 256);
+    }
+    for (auto _ : state)
+    {
+        midi.clear();
+        midi.addEvents (keys, 0, -1, 0);
+        p.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (midi);
+    }
+    state.counters["key_events_per_block"] = 64;
+}
+BENCHMARK (BM_ProcessBlockDenseArpeggioWith64Keys);
+
 /** The heaviest rebuild the UI can ask for: 16 two-bar slots, 1/16T
     arpeggio over three octaves, Wide spread, complexity 3, humanize 1,
     top line on. */

@@ -234,26 +234,50 @@ void PreviewEngine::handleCommand (const Command& command, juce::MidiBuffer& mid
     }
 }
 
-void PreviewEngine::noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi) noexcept
+void PreviewEngine::noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
     auto& held = counts[(size_t) source][(size_t) pitch];
-    if (counts[Sequence][(size_t) pitch] != 0 || counts[Audition][(size_t) pitch] != 0)
-        addNoteOff (midi, pitch, 0);
+    if (heldByAny ((size_t) pitch))
+        addNoteOff (midi, pitch, sampleOffset);
 
-    addNoteOn (midi, pitch, std::min (velocity, 127), 0);
+    addNoteOn (midi, pitch, std::min (velocity, 127), sampleOffset);
     if (held != maxCount)
         ++held;
 }
 
+void PreviewEngine::noteOff (Source source, int pitch, juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    auto& held = counts[(size_t) source][(size_t) pitch];
+    if (held == 0)
+        return;
+    if (--held == 0 && ! heldByOthers (source, (size_t) pitch))
+        addNoteOff (midi, pitch, sampleOffset);
+}
+
+bool PreviewEngine::heldByOthers (Source source, size_t pitch) const noexcept
+{
+    for (size_t s = 0; s < (size_t) sourceCount; ++s)
+        if (s != (size_t) source && counts[s][pitch] != 0)
+            return true;
+    return false;
+}
+
+bool PreviewEngine::heldByAny (size_t pitch) const noexcept
+{
+    for (const auto& source : counts)
+        if (source[pitch] != 0)
+            return true;
+    return false;
+}
+
 void PreviewEngine::releaseSource (Source source, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
-    const auto other = source == Sequence ? Audition : Sequence;
     for (size_t p = 0; p < 128; ++p)
     {
         if (counts[(size_t) source][p] == 0)
             continue;
         counts[(size_t) source][p] = 0;
-        if (counts[(size_t) other][p] == 0)
+        if (! heldByOthers (source, p))
             addNoteOff (midi, (int) p, sampleOffset);
     }
 }
@@ -266,7 +290,8 @@ void PreviewEngine::releaseEverything (juce::MidiBuffer& midi, int sampleOffset)
             continue;
         counts[Sequence][p] = 0;
         counts[Audition][p] = 0;
-        addNoteOff (midi, (int) p, sampleOffset);
+        if (counts[Keys][p] == 0)
+            addNoteOff (midi, (int) p, sampleOffset);
     }
 }
 

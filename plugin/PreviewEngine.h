@@ -46,8 +46,11 @@ public:
     enum Source : int
     {
         Sequence = 0,
-        Audition = 1
+        Audition = 1,
+        Keys = 2
     };
+
+    static constexpr int sourceCount = 3;
 
     struct TimedEvent
     {
@@ -102,15 +105,27 @@ public:
     void drainCommands (juce::MidiBuffer& midi, bool bypassed) noexcept;
     void handleCommand (const Command& command, juce::MidiBuffer& midi, bool bypassed) noexcept;
 
-    /** Sounds a pitch for a source at offset 0, retriggering it when either
-        source already holds it. */
-    void noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi) noexcept;
+    /** Sounds a pitch for a source, retriggering it when any source already
+        holds it. */
+    void noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi, int sampleOffset = 0) noexcept;
+
+    /** Lets go of one hold of a pitch by a source; the note ends when no
+        source holds it any more. */
+    void noteOff (Source source, int pitch, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+
+    /** Whether a source other than this one holds the pitch. */
+    bool heldByOthers (Source source, size_t pitch) const noexcept;
+
+    /** Whether any source holds the pitch. */
+    bool heldByAny (size_t pitch) const noexcept;
 
     /** Clears one source's notes, writing note-offs at the offset for pitches
-        the other source does not hold. */
+        no other source holds. */
     void releaseSource (Source source, juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
-    /** Writes a note-off for every pitch either source holds and clears both. */
+    /** Writes a note-off for every pitch the sequence or an audition holds
+        and clears both. Keys are released by their player, which also
+        forgets them. */
     void releaseEverything (juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
     static void addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept;
@@ -141,7 +156,7 @@ public:
     size_t nextEvent = 0;
     uint64_t commandsRun = 0; // queued commands executed so far
     bool needsResync = true;
-    std::array<std::array<uint8_t, 128>, 2> counts {};
+    std::array<std::array<uint8_t, 128>, sourceCount> counts {};
     std::array<uint8_t, 128> target {};
     std::array<uint8_t, 128> resyncVelocity {};
 

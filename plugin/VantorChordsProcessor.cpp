@@ -61,7 +61,9 @@ const juce::StringArray& VantorChordsProcessor::parameterIds()
 {
     static const juce::StringArray ids { "root", "scale", "inversion", "spread", "octave",
                                          "complexity", "mode", "rhythm", "arp", "rate",
-                                         "gate", "swing", "arpOctaves", "humanize", "topline" };
+                                         "gate", "swing", "arpOctaves", "humanize", "topline",
+                                         // added later: new parameters go after the first fifteen
+                                         "keys" };
     return ids;
 }
 
@@ -103,6 +105,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout VantorChordsProcessor::creat
     layout.add (std::make_unique<AudioParameterInt> (pid ("arpOctaves"), "Arp Octaves", 1, 3, 1));
     layout.add (std::make_unique<AudioParameterFloat> (pid ("humanize"), "Humanize", linear (0.0f, 1.0f, 0.0f), 0.0f));
     layout.add (std::make_unique<AudioParameterBool> (pid ("topline"), "Top Line", true));
+    layout.add (std::make_unique<AudioParameterChoice> (pid ("keys"), "Keys",
+                    StringArray { "Off", "Pads", "Strip" }, 0));
     return layout;
 }
 
@@ -126,6 +130,11 @@ cb::ParamValues VantorChordsProcessor::paramValues() const
     v.seed = seed;
     v.topline = floatParam (apvts, "topline") >= 0.5f;
     return v;
+}
+
+cb::KeysMode VantorChordsProcessor::keysMode() const noexcept
+{
+    return static_cast<cb::KeysMode> (roundedParam (apvts, "keys", 0, 2));
 }
 
 // ---- lifecycle -----------------------------------------------------------------
@@ -157,6 +166,7 @@ VantorChordsProcessor::VantorChordsProcessor()
                      [this] { messageWork->requestAsyncUpdate(); })
 {
     stopTreeFlushTimer (apvts);
+    keyPlayer.prepare();
     for (const auto& id : parameterIds())
         apvts.addParameterListener (id, this);
 
@@ -184,11 +194,13 @@ juce::AudioProcessorEditor* VantorChordsProcessor::createEditor()
 void VantorChordsProcessor::prepareToPlay (double sampleRate, int)
 {
     engine.sampleRate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    keyPlayer.prepare();
 }
 
 void VantorChordsProcessor::releaseResources()
 {
     engine.allNotesOff();
+    keyPlayer.requestRelease();
 }
 
 // ---- preview rebuilding ----------------------------------------------------------
@@ -212,6 +224,7 @@ void VantorChordsProcessor::rebuildPreview()
     paramsDirty.store (false);
     auto events = std::make_shared<const std::vector<cb::NoteEvent>> (cb::eventsFor (paramValues(), strip, seed));
     engine.setSequence (std::move (events), std::max (1.0, strip.lengthBeats()), true);
+    keyChords.publish (cb::keyChordsFor (paramValues(), strip));
 
     // Every change of the strip or the seed ends here, so this keeps what a
     // save writes up to date.
@@ -250,6 +263,7 @@ void VantorChordsProcessor::setStateInformation (const void* data, int sizeInByt
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
     apvts.replaceState (parsed->parameters);
 
+    keyPlayer.requestRelease();
     stateExchange.load (std::move (parsed->saved));
 }
 
@@ -313,6 +327,7 @@ void VantorChordsProcessor::publishPlayback()
 void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    keyPlayer.process (midi, keyChords.acquire(), keysMode(), engine);
     const auto tempo = readPlayHead();
     const auto numSamples = buffer.getNumSamples();
 
@@ -369,7 +384,6 @@ void VantorChordsProcessor::resync (const Compiled& sequence, double samplesPerB
     e.needsResync = false;
 
     auto& sequenceCounts = e.counts[cb::PreviewEngine::Sequence];
-    const auto& auditionCounts = e.counts[cb::PreviewEngine::Audition];
     for (size_t p = 0; p < 128; ++p)
     {
         if (sequenceCounts[p] == e.target[p])
@@ -384,7 +398,7 @@ void VantorChordsProcessor::resync (const Compiled& sequence, double samplesPerB
         else
         {
             sequenceCounts[p] = 0;
-            if (auditionCounts[p] == 0)
+            if (! e.heldByOthers (cb::PreviewEngine::Sequence, p))
                 cb::PreviewEngine::addNoteOff (midi, (int) p, 0);
         }
     }
@@ -394,7 +408,6 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
 {
     auto& e = engine;
     auto& sequenceCounts = e.counts[cb::PreviewEngine::Sequence];
-    const auto& auditionCounts = e.counts[cb::PreviewEngine::Audition];
     const auto& events = sequence.events;
     const auto n = (double) numSamples;
     double base = 0.0;
@@ -413,12 +426,12 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
             const auto p = (size_t) ev.pitch;
             if (ev.off)
             {
-                if (sequenceCounts[p] != 0 && --sequenceCounts[p] == 0 && auditionCounts[p] == 0)
+                if (sequenceCounts[p] != 0 && --sequenceCounts[p] == 0 && ! e.heldByOthers (cb::PreviewEngine::Sequence, p))
                     cb::PreviewEngine::addNoteOff (midi, ev.pitch, sample);
             }
             else
             {
-                if (sequenceCounts[p] != 0 || auditionCounts[p] != 0)
+                if (e.heldByAny (p))
                     cb::PreviewEngine::addNoteOff (midi, ev.pitch, sample);
                 cb::PreviewEngine::addNoteOn (midi, ev.pitch, std::min (ev.velocity, 127), sample);
                 if (sequenceCounts[p] != maxCount)
@@ -456,6 +469,7 @@ void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juc
     readPlayHead();
     engine.drainCommands (midi, true);
     syncSequence();
+    keyPlayer.releaseAll (engine, midi, 0);
 
     // Everything is released; the position freezes and the next resync
     // brings back the notes due there when the bypass ends.

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/KeyChords.h"
+#include "engine/KeyMap.h"
 #include "engine/ParamValues.h"
 #include "library/Library.h"
 #include "library/Strip.h"
+#include "plugin/KeyPlayer.h"
 #include "plugin/MessageThreadWork.h"
 #include "plugin/PreviewEngine.h"
+#include "plugin/Published.h"
 #include "plugin/StateExchange.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,8 +17,8 @@
 
 /** The plug-in's audio processor: a MIDI effect with no audio buses.
 
-    It owns the fifteen host parameters, the preview engine, the user's strip
-    and the pattern seed. The message thread rebuilds the looping preview
+    It owns the host parameters, the preview engine, the user's strip and the
+    pattern seed. The message thread rebuilds the looping preview
     sequence from them; the audio thread plays that sequence and pad auditions
     into the host's MIDI stream at the host's tempo. Members are public to the
     editor classes, which hold a reference to the processor.
@@ -39,7 +43,7 @@ public:
     /** A library parsed from a document, or an empty one if it is malformed. */
     static cb::Library libraryFrom (const juce::String& json);
 
-    /** The ids of the fifteen parameters, in host index order. */
+    /** The ids of the parameters, in host index order. */
     static const juce::StringArray& parameterIds();
 
     /** The spread parameter's value text: the name of the nearest spread level. */
@@ -47,6 +51,9 @@ public:
 
     /** A snapshot of the parameters and the seed. Message thread; lock-free. */
     cb::ParamValues paramValues() const;
+
+    /** How incoming keys play chords. Any thread; lock-free. */
+    cb::KeysMode keysMode() const noexcept;
 
     // ---- juce::AudioProcessor ------------------------------------------------
     const juce::String getName() const override;
@@ -91,6 +98,8 @@ public:
     uint32_t seed = 1; // message thread only
     std::atomic<bool> paramsDirty { false };
     cb::PreviewEngine engine;
+    cb::KeyPlayer keyPlayer;
+    cb::Published<cb::KeyChords> keyChords; // rebuilt with the preview
 
     std::atomic<double> hostBpm { 0.0 };
     std::atomic<int32_t> blockCounter { 0 };

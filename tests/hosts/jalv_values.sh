@@ -34,7 +34,8 @@ gate 0.45
 swing 0.3
 arpOctaves 3
 humanize 0.25
-topline 0"
+topline 0
+keys 2"
 
 step="write the saved state"
 writer_args=(--seed 7 --base64)

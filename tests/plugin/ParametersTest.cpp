@@ -34,6 +34,7 @@ const std::vector<ParamRow>& table()
         { "arpOctaves", "Arp Octaves", Kind::Int, 1, 3, 1, 1, {} },
         { "humanize", "Humanize", Kind::Float, 0, 1, 0, 0, {} },
         { "topline", "Top Line", Kind::Bool, 0, 1, 1, 1, {} },
+        { "keys", "Keys", Kind::Choice, 0, 2, 1, 0, { "Off", "Pads", "Strip" } },
     };
     return rows;
 }

@@ -131,8 +131,9 @@ TEST (SavedStateRoundTrip, DocumentLayout)
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("PARAMS"));
     EXPECT_EQ (xml->getStringAttribute ("seed"), "9");
-    EXPECT_EQ (xml->getNumChildElements(), 16);
-    EXPECT_TRUE (xml->getChildElement (15)->hasTagName ("STRIP")) << "the strip comes last";
+    const auto parameterCount = VantorChordsProcessor::parameterIds().size();
+    EXPECT_EQ (xml->getNumChildElements(), parameterCount + 1);
+    EXPECT_TRUE (xml->getChildElement (parameterCount)->hasTagName ("STRIP")) << "the strip comes last";
     for (const auto& id : VantorChordsProcessor::parameterIds())
         EXPECT_NE (xml->getChildByAttribute ("id", id), nullptr) << id;
     const auto* second = xml->getChildByName ("STRIP")->getChildElement (1);

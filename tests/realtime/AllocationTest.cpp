@@ -128,3 +128,46 @@ TEST (AudioThreadAllocations, EngineAudioSideCallsAllocateNothing)
     engine.releaseEverything (midi, 0);
     EXPECT_EQ (scope.calls(), 0);
 }
+
+TEST (AudioThreadAllocations, KeyInputAllocatesNothing)
+{
+    Host host;
+    auto& processor = host.processor;
+    processor.strip = cb::toStrip (VantorChordsProcessor::library().entries[0]);
+    processor.stripChanged();
+    processor.engine.play();
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+    auto run = [&] (int blocks)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            midi.clear();
+            // 64 key events a block: chords down and up on every white key,
+            // a black key and a controller passing through.
+            for (int k = 0; k < 32; ++k)
+            {
+                const auto note = 48 + (k * 7) % 26;
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), k * 8);
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), k * 8 + 200);
+            }
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 5);
+            processor.processBlock (buffer, midi);
+        }
+    };
+
+    for (const auto mode : { cb::KeysMode::Pads, cb::KeysMode::Strip, cb::KeysMode::Off })
+    {
+        auto* keys = processor.apvts.getParameter ("keys");
+        keys->setValueNotifyingHost (keys->convertTo0to1 ((float) mode));
+        processor.timerCallback();
+        CountingScope scope;
+        run (200);
+        midi.clear();
+        processor.processBlockBypassed (buffer, midi);
+        run (10);
+        EXPECT_EQ (scope.calls(), 0) << "keys mode " << (int) mode;
+    }
+}

@@ -1,0 +1,110 @@
+#include "plugin/KeyPlayer.h"
+
+namespace cb
+{
+
+void KeyPlayer::prepare()
+{
+    scratch.ensureSize (scratchBytes);
+}
+
+bool KeyPlayer::isMapped (const juce::MidiMessage& m, const KeyChords* chords, KeysMode mode) const noexcept
+{
+    if (! m.isNoteOnOrOff())
+        return false;
+    const auto note = m.getNoteNumber();
+    // A note-off belongs to its key's note-on, whatever the mapping is now.
+    if (m.isNoteOff() && keys[(size_t) note].swallowOff)
+        return true;
+    return chords != nullptr && keyTarget (mode, note, chords->slotCount) >= 0;
+}
+
+void KeyPlayer::process (juce::MidiBuffer& midi, const KeyChords* chords, KeysMode mode, PreviewEngine& engine) noexcept
+{
+    const auto releaseFirst = releaseRequested.exchange (false) || mode != lastMode;
+    lastMode = mode;
+
+    bool anyMapped = false;
+    for (const auto meta : midi)
+        if (isMapped (meta.getMessage(), chords, mode))
+        {
+            anyMapped = true;
+            break;
+        }
+    if (! anyMapped && ! releaseFirst)
+        return; // the common case, and the only one with Keys off: the stream is untouched
+
+    // Written beside the incoming messages, never among them, where a
+    // note-off of our own would read as a key going up.
+    scratch.clear();
+    if (releaseFirst)
+        releaseAll (engine, scratch, 0);
+    for (const auto meta : midi)
+    {
+        const auto m = meta.getMessage();
+        if (! isMapped (m, chords, mode))
+            scratch.addEvent (m, meta.samplePosition);
+        else if (m.isNoteOn())
+            keyDown (m.getNoteNumber(), m.getVelocity(), meta.samplePosition, *chords, mode, engine, scratch);
+        else
+            keyUp (m.getNoteNumber(), meta.samplePosition, engine, scratch);
+    }
+
+    midi.clear();
+    midi.addEvents (scratch, 0, -1, 0);
+    publishLit();
+}
+
+void KeyPlayer::keyDown (int note, int velocity, int sample, const KeyChords& chords, KeysMode mode,
+                         PreviewEngine& engine, juce::MidiBuffer& out) noexcept
+{
+    auto& key = keys[(size_t) note];
+    releaseKey (key, sample, engine, out); // a second note-on without a note-off in between
+
+    const auto target = keyTarget (mode, note, chords.slotCount);
+    const auto& chord = mode == KeysMode::Pads ? chords.pads[(size_t) target] : chords.slots[(size_t) target];
+    key.count = 0;
+    for (int i = 0; i < chord.count; ++i)
+    {
+        const auto pitch = chord.notes[(size_t) i];
+        engine.noteOn (PreviewEngine::Keys, pitch, velocity, out, sample);
+        key.pitches[(size_t) key.count++] = pitch;
+    }
+    key.target = target;
+    key.onPads = mode == KeysMode::Pads;
+    key.swallowOff = true;
+}
+
+void KeyPlayer::keyUp (int note, int sample, PreviewEngine& engine, juce::MidiBuffer& out) noexcept
+{
+    auto& key = keys[(size_t) note];
+    releaseKey (key, sample, engine, out);
+    key.swallowOff = false;
+}
+
+void KeyPlayer::releaseKey (HeldKey& key, int sample, PreviewEngine& engine, juce::MidiBuffer& out) noexcept
+{
+    for (int i = 0; i < key.count; ++i)
+        engine.noteOff (PreviewEngine::Keys, key.pitches[(size_t) i], out, sample);
+    key.count = 0;
+    key.target = -1;
+}
+
+void KeyPlayer::releaseAll (PreviewEngine& engine, juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    for (auto& key : keys)
+        releaseKey (key, sampleOffset, engine, midi);
+    publishLit();
+}
+
+void KeyPlayer::publishLit() noexcept
+{
+    uint32_t pads = 0, slots = 0;
+    for (const auto& key : keys)
+        if (key.target >= 0)
+            (key.onPads ? pads : slots) |= 1u << key.target;
+    litPads.store (pads);
+    litSlots.store (slots);
+}
+
+} // namespace cb
