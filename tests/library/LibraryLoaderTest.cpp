@@ -461,7 +461,6 @@ TEST (LibraryLoaderTest, TextsJuceCannotReadSafelyAreInvalidJson)
 
     const std::vector<ErrorRow> rows {
         { "a '-' at the end (JUCE reads past the end)", "[ -", "library: invalid JSON: 1:3: error: Syntax error in number" },
-        { "a '-' before a non-digit", "[-x]", "library: invalid JSON: 1:2: error: Syntax error in number" },
         { "an integer beyond 64 bits", "[9223372036854775808]", "library: invalid JSON: 1:2: error: Number out of range" },
         { "a negative one", "[-9223372036854775808]", "library: invalid JSON: 1:3: error: Number out of range" },
         { "a long integer part before a fraction", "[\n 123456789012345678901234.5]",
@@ -473,6 +472,9 @@ TEST (LibraryLoaderTest, TextsJuceCannotReadSafelyAreInvalidJson)
         { "65 levels of objects and arrays", std::string ("[") + "{\"a\": " + nested (63) + "}]",
           "library: invalid JSON: 1:70: error: Nested deeper than 64 levels" },
         { "text that is not UTF-8", "[\"\xed\xa0\x80\"]", "library: invalid JSON: 1:1: error: Text is not valid UTF-8" },
+        // JUCE would read "-.0" as 20 and "-x" as -72.
+        { "a '-' before a point", "[-.0]", "library: invalid JSON: 1:2: error: Syntax error in number" },
+        { "a '-' before a letter", "[-x]", "library: invalid JSON: 1:2: error: Syntax error in number" },
     };
     for (const auto& row : rows)
         EXPECT_EQ (messageFor (row.json), row.message) << row.what;
