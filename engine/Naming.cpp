@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace cb
 {
@@ -42,6 +43,20 @@ namespace
                 return i;
 
         return 0;
+    }
+
+    // Length of the root at the start of a chord name: its letter and an
+    // ASCII or UTF-8 sharp or flat; 0 when the name starts with no letter.
+    size_t rootLength (const std::string& name)
+    {
+        if (name.empty() || name[0] < 'A' || name[0] > 'G')
+            return 0;
+
+        for (const char* accidental : { "#", "b", "\xE2\x99\xAF", "\xE2\x99\xAD" })
+            if (name.compare (1, std::char_traits<char>::length (accidental), accidental) == 0)
+                return 1 + std::char_traits<char>::length (accidental);
+
+        return 1;
     }
 
     // Letter steps above the root's letter of a chord interval, -1 when the
@@ -185,6 +200,59 @@ std::string chordNameInKey (const RelChord& rel, int key, Scale scale)
         numeralName += "/" + bassName;
     }
     return numeralName;
+}
+
+const char* shortQualitySuffix (Quality quality)
+{
+    // Every quality is listed, so the compiler names a new one whose short
+    // form has not been decided yet.
+    switch (quality)
+    {
+        case Quality::Major7:      return "\xCE\x94" "7";
+        case Quality::Major9:      return "\xCE\x94" "9";
+        case Quality::Major13:     return "\xCE\x94" "13";
+        case Quality::MinorMajor7: return "m\xCE\x94" "7";
+        case Quality::Sus4:        return "sus";
+        case Quality::SevenSus4:   return "7sus";
+        case Quality::Add9:        return "(9)";
+
+        case Quality::Major:
+        case Quality::Minor:
+        case Quality::Diminished:
+        case Quality::Augmented:
+        case Quality::Sus2:
+        case Quality::Six:
+        case Quality::MinorSix:
+        case Quality::Dominant7:
+        case Quality::Minor7:
+        case Quality::HalfDiminished7:
+        case Quality::Diminished7:
+        case Quality::SevenFlat9:
+        case Quality::Dominant9:
+        case Quality::Minor9:
+        case Quality::Dominant11:
+        case Quality::Minor11:
+        case Quality::Dominant13:
+        case Quality::Minor13:
+            break;
+    }
+    return qualitySuffix (quality);
+}
+
+std::string shortChordName (const std::string& name)
+{
+    const auto root = rootLength (name);
+    if (root == 0)
+        return name;
+
+    // A quality suffix never holds a slash, so the first one starts the bass.
+    const auto slash = name.find ('/', root);
+    const auto suffixEnd = slash == std::string::npos ? name.size() : slash;
+    const auto quality = parseQuality (name.substr (root, suffixEnd - root));
+    if (! quality)
+        return name;
+
+    return name.substr (0, root) + shortQualitySuffix (*quality) + name.substr (suffixEnd);
 }
 
 } // namespace cb

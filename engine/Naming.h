@@ -36,4 +36,19 @@ std::string chordToneBass (const Chord& chord, int rootLetter);
     the numeral's letter when the numeral describes the stored root. */
 std::string chordNameInKey (const RelChord& chord, int key, Scale scale);
 
+/** The short form of a quality's suffix, for a name that has to fit a narrow
+    space. One convention throughout, from jazz chord symbols: a triangle for
+    the major seventh ("maj7" -> "Δ7", "maj9" -> "Δ9", "maj13" -> "Δ13",
+    "m(maj7)" -> "mΔ7"), "sus" alone for the suspended fourth ("sus4" -> "sus",
+    "7sus4" -> "7sus") and the added tone in brackets when there is no
+    seventh ("add9" -> "(9)"). Every other suffix ("m7", "ø7", "°7", "7♭9",
+    "sus2", "m11" ...) is already as short as it can be read and is kept. */
+const char* shortQualitySuffix (Quality quality);
+
+/** A chord name as chordNameInKey writes it, with ASCII or music-symbol
+    accidentals, with its suffix in the short form: root and slash bass are
+    kept as they are ("Bbmaj7/D" -> "BbΔ7/D"). A name whose suffix names no
+    quality comes back unchanged. */
+std::string shortChordName (const std::string& name);
+
 } // namespace cb

@@ -1,7 +1,7 @@
 #include "library/LibraryFilter.h"
 
-#include "engine/Naming.h"
 #include "library/Library.h"
+#include "library/StripVoicing.h"
 
 #include <juce_core/juce_core.h>
 
@@ -11,7 +11,7 @@ namespace cb
 {
 
 bool matchesFilter (const LibraryEntry& entry, const std::string& genre, const std::string& mood,
-                    const std::string& query, int key)
+                    const std::string& query, int key, int complexity)
 {
     if (! genre.empty() && entry.genre != genre)
         return false;
@@ -24,10 +24,10 @@ bool matchesFilter (const LibraryEntry& entry, const std::string& genre, const s
     if (needle.empty() || lowerCase (entry.name).find (needle) != std::string::npos)
         return true;
 
-    // Chord names as they read in the key, before accidentals are prettified.
+    // Chord names as the strip will show them, before accidentals are prettified.
     return std::any_of (entry.chords.begin(), entry.chords.end(), [&] (const RelChord& chord)
     {
-        const auto name = chordNameInKey (chord, key, entry.scale);
+        const auto name = heardChordName (chord, key, entry.scale, complexity);
         const auto lower = juce::String::fromUTF8 (name.c_str(), (int) name.size()).toLowerCase().toStdString();
         return lower.find (needle) != std::string::npos;
     });

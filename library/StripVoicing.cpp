@@ -1,5 +1,7 @@
 #include "library/StripVoicing.h"
 
+#include "engine/Complexity.h"
+#include "engine/Naming.h"
 #include "engine/Voicing.h"
 
 namespace cb
@@ -20,6 +22,12 @@ std::vector<VoicedSlot> voiceStrip (const Strip& strip, int key, Scale scale, in
         voiced.push_back ({ voiceInKey (slot.chord, key, scale, complexity, slotParams), slot.lengthBeats() });
     }
     return voiced;
+}
+
+std::string heardChordName (const RelChord& chord, int key, Scale scale, int complexity)
+{
+    // applyComplexity takes levels above 3 as 3 and below 0 as 0.
+    return chordNameInKey (applyComplexity (chord, scale, complexity), key, scale);
 }
 
 } // namespace cb

@@ -5,6 +5,7 @@
 #include "engine/VoicingParams.h"
 #include "library/Strip.h"
 
+#include <string>
 #include <vector>
 
 namespace cb
@@ -15,5 +16,11 @@ namespace cb
     and voiced. One element per slot, in strip order. */
 std::vector<VoicedSlot> voiceStrip (const Strip& strip, int key, Scale scale, int complexity,
                                     const VoicingParams& params);
+
+/** The name of a strip chord as heard: the complexity level (0..3, others
+    clamped) applied, then spelled in the key, with ASCII accidentals
+    ("Emaj7", "C#m9", "Bb7/D"). The strip's cards, its exports and the
+    library drawer's rows and search all name chords through this. */
+std::string heardChordName (const RelChord& chord, int key, Scale scale, int complexity);
 
 } // namespace cb

@@ -88,9 +88,8 @@ std::optional<ExportNotes> exportNotes (const Strip& strip, const ParamValues& v
 
 juce::String slotName (const StripSlot& slot, const ParamValues& values, bool forFileName)
 {
-    const auto scale = static_cast<Scale> (values.scale);
-    const auto chord = applyComplexity (slot.chord, scale, juce::jlimit (0, maxComplexity, values.complexity));
-    const auto text = juce::String::fromUTF8 (prettyAccidentals (chordNameInKey (chord, values.root, scale)).c_str());
+    const auto name = heardChordName (slot.chord, values.root, static_cast<Scale> (values.scale), values.complexity);
+    const auto text = juce::String::fromUTF8 (prettyAccidentals (name).c_str());
     return forFileName ? text.replace ("/", "_") : text;
 }
 

@@ -11,8 +11,8 @@ packages=(
     libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
     libpng-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    lilv-utils serdi jackd2 jalv ardour python3 python3-mido
-    fonts-dejavu-core
+    lilv-utils serdi jackd2 jalv ardour python3 python3-mido python3-jack-client
+    fonts-dejavu-core fonts-inter
     xvfb xdotool x11-utils python3-gi gir1.2-gtk-3.0
 )
 

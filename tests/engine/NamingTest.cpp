@@ -11,6 +11,15 @@ namespace
 using cb::Quality;
 using cb::Scale;
 
+// Characters of a UTF-8 text: every byte that does not continue a sequence.
+size_t codePoints (const std::string& text)
+{
+    size_t n = 0;
+    for (const auto c : text)
+        n += ((unsigned char) c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
 struct Key
 {
     const char* label;
@@ -141,6 +150,121 @@ TEST (NamingTest, ChordToneBass)
     // The flat nine is a second, not a sharp root.
     EXPECT_EQ (cb::chordToneBass ({ 0, Quality::SevenFlat9, 1 }, 0), "Db");
     EXPECT_EQ (cb::chordToneBass ({ 0, Quality::Major, 2 }, 0), "");
+}
+
+TEST (NamingTest, ShortQualitySuffixes)
+{
+    const std::string delta ("\xCE\x94");
+    struct Row { Quality quality; std::string full, brief; };
+    const std::vector<Row> rows {
+        { Quality::Major,           "",                         "" },
+        { Quality::Minor,           "m",                        "m" },
+        { Quality::Diminished,      "\xC2\xB0",                 "\xC2\xB0" },
+        { Quality::Augmented,       "+",                        "+" },
+        { Quality::Sus2,            "sus2",                     "sus2" },
+        { Quality::Sus4,            "sus4",                     "sus" },
+        { Quality::Six,             "6",                        "6" },
+        { Quality::MinorSix,        "m6",                       "m6" },
+        { Quality::Add9,            "add9",                     "(9)" },
+        { Quality::Major7,          "maj7",                     delta + "7" },
+        { Quality::Dominant7,       "7",                        "7" },
+        { Quality::Minor7,          "m7",                       "m7" },
+        { Quality::HalfDiminished7, "\xC3\xB8" "7",             "\xC3\xB8" "7" },
+        { Quality::Diminished7,     "\xC2\xB0" "7",             "\xC2\xB0" "7" },
+        { Quality::MinorMajor7,     "m(maj7)",                  "m" + delta + "7" },
+        { Quality::SevenSus4,       "7sus4",                    "7sus" },
+        { Quality::SevenFlat9,      "7\xE2\x99\xAD" "9",         "7\xE2\x99\xAD" "9" },
+        { Quality::Major9,          "maj9",                     delta + "9" },
+        { Quality::Dominant9,       "9",                        "9" },
+        { Quality::Minor9,          "m9",                       "m9" },
+        { Quality::Dominant11,      "11",                       "11" },
+        { Quality::Minor11,         "m11",                      "m11" },
+        { Quality::Major13,         "maj13",                    delta + "13" },
+        { Quality::Dominant13,      "13",                       "13" },
+        { Quality::Minor13,         "m13",                      "m13" },
+    };
+    ASSERT_EQ (rows.size(), cb::qualityTable().size());
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.full);
+        EXPECT_EQ (cb::qualitySuffix (row.quality), row.full);
+        EXPECT_EQ (cb::shortQualitySuffix (row.quality), row.brief);
+
+        // Each short form is read as its own quality only: it is neither the
+        // suffix nor the short form of any other.
+        for (const auto& other : rows)
+        {
+            if (other.quality == row.quality)
+                continue;
+            EXPECT_NE (row.brief, other.full) << other.full;
+            EXPECT_NE (row.brief, other.brief) << other.full;
+        }
+
+        const auto name = std::string ("C") + row.full;
+        EXPECT_EQ (cb::shortChordName (name), "C" + row.brief);
+        EXPECT_LE (codePoints (cb::shortChordName (name)), codePoints (name));
+    }
+
+    EXPECT_EQ (cb::shortQualitySuffix (static_cast<Quality> (40)), std::string());
+}
+
+TEST (NamingTest, ShortChordNamesKeepRootAndBass)
+{
+    const std::string flat ("\xE2\x99\xAD");
+    const std::string sharp ("\xE2\x99\xAF");
+    const std::string delta ("\xCE\x94");
+
+    struct Row { std::string name, expected; };
+    const std::vector<Row> rows {
+        // Roots with music-symbol and ASCII accidentals.
+        { "B" + flat + "maj7",                     "B" + flat + delta + "7" },
+        { "Bbmaj7",                                "Bb" + delta + "7" },
+        { "F" + sharp + "m(maj7)",                 "F" + sharp + "m" + delta + "7" },
+        { "C#sus4",                                "C#sus" },
+        { "Am(maj7)",                              "Am" + delta + "7" },
+        // The slash bass is part of the chord and stays.
+        { "B" + flat + "maj7/D",                   "B" + flat + delta + "7/D" },
+        { "C" + sharp + "m(maj7)/G" + sharp,       "C" + sharp + "m" + delta + "7/G" + sharp },
+        { "E" + flat + "add9/G",                   "E" + flat + "(9)/G" },
+        { "F" + sharp + "7sus4/C" + sharp,         "F" + sharp + "7sus/C" + sharp },
+        { "A" + flat + "maj13/E" + flat,           "A" + flat + delta + "13/E" + flat },
+        { "G/B",                                   "G/B" },
+        { "D" + flat + "m7/C" + flat,              "D" + flat + "m7/C" + flat },
+        // ASCII aliases read as their quality.
+        { "Cm7b5",                                 "C\xC3\xB8" "7" },
+        // Anything that is no chord name is left alone.
+        { "",                                      "" },
+        { "H7",                                    "H7" },
+        { "Cfoo",                                  "Cfoo" },
+        { "Emaj7x/G",                              "Emaj7x/G" },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (cb::shortChordName (row.name), row.expected) << row.name;
+}
+
+TEST (NamingTest, ShortNamesOfEveryChordInEveryKey)
+{
+    // The short name of any chord the engine names is that name with only
+    // its suffix replaced, so root and bass always survive.
+    for (int key = 0; key < 12; ++key)
+    {
+        for (const auto& row : cb::qualityTable())
+        {
+            for (const int bass : { -1, 4 })
+            {
+                const cb::RelChord chord { 10, row.quality, bass, "bVII" };
+                const auto full = cb::chordNameInKey (chord, key, Scale::Major);
+                const auto slash = full.find ('/');
+                const auto bassPart = slash == std::string::npos ? std::string() : full.substr (slash);
+                const auto root = full.substr (0, full.size() - bassPart.size() - std::string (row.suffix).size());
+
+                EXPECT_EQ (cb::shortChordName (full), root + cb::shortQualitySuffix (row.quality) + bassPart)
+                    << full;
+            }
+        }
+    }
 }
 
 } // namespace

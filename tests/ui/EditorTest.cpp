@@ -1,3 +1,6 @@
+#include "engine/Accidentals.h"
+#include "engine/Naming.h"
+#include "engine/Quality.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/theme/ChordLookAndFeel.h"
@@ -66,11 +69,13 @@ TEST_F (EditorTest, LaysOutTheViewsAt900By560)
     EXPECT_EQ (header.libraryButton.getBounds(), juce::Rectangle<int> (784, 12, 96, 30));
     EXPECT_EQ (header.scaleBox.getBounds(), juce::Rectangle<int> (598, 12, 176, 30));
     EXPECT_EQ (header.keyBox.getBounds(), juce::Rectangle<int> (498, 12, 92, 30));
+    EXPECT_EQ (header.keysBox.getBounds(), juce::Rectangle<int> (386, 12, 104, 30));
     const auto wordmarkWidth = juce::roundToInt (HeaderBar::Wordmark::textWidth()) + 4;
     EXPECT_EQ (header.wordmark.getBounds(), juce::Rectangle<int> (20, 0, wordmarkWidth, 55));
 
     const auto x0 = 20 + wordmarkWidth + 16;
-    EXPECT_EQ (editor->hostHint.getBounds(), juce::Rectangle<int> (x0, 0, 498 - 16 - x0, 56));
+    EXPECT_EQ (editor->hostHint.getBounds(), juce::Rectangle<int> (x0, 0, 386 - 16 - x0, 56));
+    EXPECT_LT (header.wordmark.getRight(), header.keysBox.getX());
 }
 
 TEST_F (EditorTest, StacksItsChildrenAndSharesOneLookAndFeel)
@@ -114,6 +119,96 @@ TEST_F (EditorTest, ParameterBoxesAreFilledFromTheChoiceParameters)
     EXPECT_EQ (scale.getText(), "Minor");
     editor->header.keyBox.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (processor.paramValues().root, 2);
+}
+
+TEST_F (EditorTest, TheKeysBoxSetsTheKeyboardModeAndFollowsTheHost)
+{
+    auto& keys = editor->header.keysBox;
+    ASSERT_EQ (keys.getNumItems(), 3);
+    EXPECT_EQ (keys.getText(), "Off");
+
+    // The user's choice reaches the parameter.
+    const struct
+    {
+        int itemId;
+        cb::KeysMode mode;
+    } choices[] { { 2, cb::KeysMode::Pads }, { 3, cb::KeysMode::Strip }, { 1, cb::KeysMode::Off } };
+    for (const auto& c : choices)
+    {
+        keys.setSelectedId (c.itemId, juce::sendNotificationSync);
+        EXPECT_EQ (processor.keysMode(), c.mode) << c.itemId;
+    }
+
+    // The host's change reaches the box.
+    auto* parameter = processor.apvts.getParameter ("keys");
+    const struct
+    {
+        float index;
+        const char* shown;
+    } hostChanges[] { { 2.0f, "Strip" }, { 1.0f, "Pads" }, { 0.0f, "Off" } };
+    for (const auto& c : hostChanges)
+    {
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.index));
+        EXPECT_EQ (keys.getText(), c.shown) << c.index;
+    }
+}
+
+TEST_F (EditorTest, TheKeyBoxSpellsTheKeyAsTheChordsDo)
+{
+    auto& key = editor->header.keyBox;
+    auto& scale = editor->header.scaleBox;
+    const auto utf8 = [] (const char* text) { return juce::String::fromUTF8 (text); };
+
+    struct Case
+    {
+        int root;
+        cb::Scale scale;
+        const char* shown;
+    };
+    const Case cases[] {
+        { 1, cb::Scale::Major, "D♭" },      { 1, cb::Scale::Minor, "C♯" },     { 1, cb::Scale::Lydian, "D♭" },
+        { 1, cb::Scale::Dorian, "C♯" },     { 3, cb::Scale::Major, "E♭" },     { 3, cb::Scale::Minor, "D♯" },
+        { 6, cb::Scale::Major, "F♯" },      { 6, cb::Scale::Lydian, "G♭" },    { 8, cb::Scale::Major, "A♭" },
+        { 8, cb::Scale::Minor, "G♯" },      { 10, cb::Scale::Minor, "B♭" },    { 10, cb::Scale::Mixolydian, "B♭" },
+        { 0, cb::Scale::Major, "C" },       { 9, cb::Scale::HarmonicMinor, "A" },
+    };
+    for (const auto& c : cases)
+    {
+        // The user chooses a scale, then a key.
+        scale.setSelectedId ((int) c.scale + 1, juce::sendNotificationSync);
+        key.setSelectedId (c.root + 1, juce::sendNotificationSync);
+        ASSERT_EQ (processor.paramValues().root, c.root);
+        ASSERT_EQ (processor.paramValues().scale, (int) c.scale);
+        EXPECT_EQ (key.getText(), utf8 (c.shown)) << c.root << " in scale " << (int) c.scale;
+        EXPECT_EQ (key.getItemText (c.root), utf8 (c.shown)) << "its item in the menu";
+
+        // The same spelling as the tonic chord's name.
+        const cb::RelChord tonic { 0, cb::isMinorType (c.scale) ? cb::Quality::Minor : cb::Quality::Major, -1, "" };
+        const auto tonicName = utf8 (cb::prettyAccidentals (cb::chordNameInKey (tonic, c.root, c.scale)).c_str());
+        EXPECT_TRUE (tonicName.startsWith (key.getText())) << tonicName;
+    }
+
+    // The host changes the scale: the menu and the closed box are respelled.
+    auto* scaleParameter = processor.apvts.getParameter ("scale");
+    key.setSelectedId (2, juce::sendNotificationSync);
+    scaleParameter->setValueNotifyingHost (scaleParameter->convertTo0to1 ((float) cb::Scale::Major));
+    EXPECT_EQ (key.getText(), utf8 ("D♭"));
+    const char* const major[] { "C", "D♭", "D", "E♭", "E", "F", "F♯", "G", "A♭", "A", "B♭", "B" };
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ (key.getItemText (i), utf8 (major[i])) << i;
+
+    scaleParameter->setValueNotifyingHost (scaleParameter->convertTo0to1 ((float) cb::Scale::Minor));
+    EXPECT_EQ (key.getText(), utf8 ("C♯"));
+    const char* const minor[] { "C", "C♯", "D", "D♯", "E", "F", "F♯", "G", "G♯", "A", "B♭", "B" };
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ (key.getItemText (i), utf8 (minor[i])) << i;
+
+    // The parameter keeps its values and the labels hosts show.
+    auto* root = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("root"));
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->choices, juce::StringArray ({ "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" }));
+    EXPECT_EQ (root->getIndex(), 1);
+    EXPECT_EQ (root->getCurrentValueAsText(), "C#");
 }
 
 TEST_F (EditorTest, NoHintWithoutAPreviewRequest)
@@ -298,6 +393,32 @@ TEST_F (EditorTest, ChangeMessagesReachTheEditorWithoutDisturbingIt)
     processor.stripChanged();
     processor.changeBroadcaster.sendSynchronousChangeMessage();
     EXPECT_EQ (run (frame), 0);
+}
+
+TEST (EditorHostHint, NamesNoParticularHostAndGivesTheStandaloneItsOwnAdvice)
+{
+    struct Case
+    {
+        juce::AudioProcessor::WrapperType wrapper;
+        const char* text;
+    };
+    const Case cases[] {
+        { juce::AudioProcessor::wrapperType_VST3, "Select this track in your host to hear previews" },
+        { juce::AudioProcessor::wrapperType_LV2, "Select this track in your host to hear previews" },
+        { juce::AudioProcessor::wrapperType_Undefined, "Select this track in your host to hear previews" },
+        { juce::AudioProcessor::wrapperType_Standalone, "Choose a MIDI output in Options to hear previews" },
+    };
+    for (const auto& c : cases)
+    {
+        // As each plug-in wrapper does before it makes the processor.
+        juce::AudioProcessor::setTypeOfNextNewPlugin (c.wrapper);
+        VantorChordsProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        ASSERT_EQ (processor.wrapperType, c.wrapper);
+
+        VantorChordsEditor editor (processor);
+        EXPECT_EQ (editor.hostHint.message, c.text) << (int) c.wrapper;
+    }
 }
 
 TEST (EditorCreation, TheProcessorCreatesThisEditor)

@@ -1,4 +1,7 @@
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/editor/VantorChordsEditor.h"
 #include "ui/theme/ChordLookAndFeel.h"
+#include "ui/theme/EmbeddedTypeface.h"
 #include "ui/theme/LnfProps.h"
 #include "ui/theme/Theme.h"
 #include "ui/widgets/AnimatedComboBox.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -303,4 +307,70 @@ TEST_F (LookAndFeelTest, PopupMenuAndFonts)
     EXPECT_EQ (lnf.findColour (juce::PopupMenu::highlightedBackgroundColourId), Theme::line);
     EXPECT_EQ (lnf.findColour (juce::TextButton::textColourOnId), Theme::bg);
     EXPECT_EQ (lnf.findColour (juce::Slider::rotarySliderFillColourId), Theme::accent);
+}
+
+TEST_F (LookAndFeelTest, EveryFontResolvesToTheEmbeddedInter)
+{
+    struct FontCase
+    {
+        const char* what;
+        juce::Font font;
+        const char* style;
+    };
+    const FontCase cases[] {
+        { "default sans", juce::Font (13.0f), "Regular" },
+        { "default bold (tooltips)", juce::Font (13.0f, juce::Font::bold), "Semi Bold" },
+        { "popup section header", lnf.getPopupMenuFont().boldened(), "Semi Bold" },
+        { "a system family", juce::Font ("DejaVu Sans", 13.0f, juce::Font::plain), "Regular" },
+        { "monospaced", juce::Font (juce::Font::getDefaultMonospacedFontName(), 13.0f, juce::Font::plain), "Regular" },
+        { "Inter by name", juce::Font ("Inter", "Semi Bold", 13.0f), "Semi Bold" },
+        { "italic", juce::Font (13.0f, juce::Font::italic), "Regular" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto typeface = lnf.getTypefaceForFont (c.font);
+        ASSERT_NE (typeface, nullptr) << c.what;
+        EXPECT_TRUE (EmbeddedTypeface::isEmbedded (typeface.get())) << c.what;
+        EXPECT_EQ (typeface->getStyle(), c.style) << c.what;
+    }
+
+    // The font a face asks for when it lacks a character stays the system's,
+    // or Inter's missing characters would come back to Inter for ever.
+    const juce::Font fallback (juce::Font::getFallbackFontName(), juce::Font::getFallbackFontStyle(), 10.0f);
+    EXPECT_FALSE (EmbeddedTypeface::isEmbedded (lnf.getTypefaceForFont (fallback).get()));
+}
+
+TEST_F (LookAndFeelTest, AsTheDefaultItResolvesFontsMadeWithoutATypeface)
+{
+    lnf.makeDefault();
+    // JUCE makes these for its own widgets and resolves them through the default look-and-feel.
+    const auto plain = juce::Font (13.0f).getTypefacePtr();
+    const auto bold = juce::Font (13.0f, juce::Font::bold).getTypefacePtr();
+    EXPECT_TRUE (EmbeddedTypeface::isEmbedded (plain.get()));
+    EXPECT_TRUE (EmbeddedTypeface::isEmbedded (bold.get()));
+    EXPECT_EQ (bold->getStyle(), "Semi Bold");
+
+    // A character Inter lacks (♩) is measured through the fallback, without looping back.
+    const auto font = Theme::uiFont (13.0f, "Regular", 0.0f);
+    EXPECT_GE (font.getStringWidthFloat (juce::String::fromUTF8 ("A\u2669")), font.getStringWidthFloat ("A"));
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+TEST (EditorLookAndFeel, IsTheDefaultWhileAnyEditorIsOpen)
+{
+    const auto defaultIsOurs = [] { return dynamic_cast<ChordLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()) != nullptr; };
+    VantorChordsProcessor processor;
+    {
+        auto first = std::make_unique<VantorChordsEditor> (processor);
+        EXPECT_TRUE (defaultIsOurs());
+        EXPECT_EQ (&first->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+        {
+            VantorChordsEditor second (processor);
+            EXPECT_EQ (&second.getLookAndFeel(), &first->getLookAndFeel()); // one, shared
+        }
+        EXPECT_TRUE (defaultIsOurs()); // closing one editor leaves the other's fonts alone
+        EXPECT_TRUE (EmbeddedTypeface::isEmbedded (juce::Font (15.0f).getTypefacePtr().get()));
+    }
+    EXPECT_FALSE (defaultIsOurs()); // nothing left pointing at a deleted look-and-feel
 }

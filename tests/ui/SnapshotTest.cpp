@@ -58,9 +58,6 @@ class EditorSnapshot : public ::testing::TestWithParam<Case>
 
 TEST_P (EditorSnapshot, MatchesTheReferenceImage)
 {
-    if (Theme::uiFamily() != "DejaVu Sans")
-        GTEST_SKIP() << "the references are drawn in DejaVu Sans; this system's UI family is " << Theme::uiFamily();
-
     const auto c = GetParam();
     const auto baseName = juce::String (c.scene->name) + (c.scale > 1.0f ? "@2x" : "");
     const auto referenceFile = referenceFolder.getChildFile (baseName + ".png");

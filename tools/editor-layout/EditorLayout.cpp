@@ -142,6 +142,7 @@ juce::StringArray EditorLayout::describe()
 void EditorLayout::describeHeader (juce::StringArray& lines)
 {
     lines.add (pointLine ("header.library", centreOf (editor->header.libraryButton)));
+    lines.add (pointLine ("header.keys", centreOf (editor->header.keysBox)));
     lines.add (pointLine ("header.key", centreOf (editor->header.keyBox)));
     lines.add (pointLine ("header.scale", centreOf (editor->header.scaleBox)));
 }

@@ -200,7 +200,7 @@ int runList (ArgReader& reader, std::ostream& out, std::ostream& err)
     int count = 0;
     for (const auto& entry : VantorChordsProcessor::library().entries)
     {
-        if (! cb::matchesFilter (entry, genre, mood, query, key))
+        if (! cb::matchesFilter (entry, genre, mood, query, key, 0)) // the chords as written, as listed below
             continue;
 
         juce::StringArray names, numerals;

@@ -1,10 +1,19 @@
 #include "ui/editor/HeaderBar.h"
 
+#include "engine/Accidentals.h"
+#include "engine/Naming.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
 
 namespace
 {
+// The key as the chord names spell it in that scale ("D♭" for C# major,
+// "C♯" for C# minor).
+juce::String keyName (int root, cb::Scale scale)
+{
+    return juce::String::fromUTF8 (cb::prettyAccidentals (cb::noteNameInKey (root, root, scale)).c_str());
+}
+
 // Fills a box with a choice parameter's texts, item id = index + 1.
 void fillChoices (juce::ComboBox& box, juce::AudioProcessorValueTreeState& apvts, const juce::String& id)
 {
@@ -58,11 +67,18 @@ HeaderBar::HeaderBar (VantorChordsProcessor& processor)
 {
     addAndMakeVisible (wordmark);
 
+    fillChoices (keysBox, processorRef.apvts, "keys");
     fillChoices (keyBox, processorRef.apvts, "root");
     fillChoices (scaleBox, processorRef.apvts, "scale");
+    keysAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processorRef.apvts, "keys", keysBox);
     keyAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processorRef.apvts, "root", keyBox);
     scaleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (processorRef.apvts, "scale", scaleBox);
 
+    // Called after the attachment, for the user's choices and the host's alike.
+    scaleBox.onChange = [this] { spellKeyNames(); };
+    spellKeyNames();
+
+    addAndMakeVisible (keysBox);
     addAndMakeVisible (keyBox);
     addAndMakeVisible (scaleBox);
     libraryButton.setClickingTogglesState (true);
@@ -75,6 +91,24 @@ HeaderBar::HeaderBar (VantorChordsProcessor& processor)
 }
 
 HeaderBar::~HeaderBar() = default;
+
+void HeaderBar::spellKeyNames()
+{
+    // Only the texts change: the items keep their ids, so the parameter and
+    // the labels it gives hosts stay as they are.
+    // The scale box, not the parameter's raw value: when the host moves the
+    // parameter, the box hears of it before that value is updated.
+    const auto scale = static_cast<cb::Scale> (juce::jmax (0, scaleBox.getSelectedItemIndex()));
+
+    // Read before the texts change: the box reports no selection while its
+    // shown text differs from the selected item's.
+    const auto selectedId = keyBox.getSelectedId();
+    for (int i = 0; i < keyBox.getNumItems(); ++i)
+        keyBox.changeItemText (keyBox.getItemId (i), keyName (i, scale));
+
+    // The closed box shows its item's new text.
+    keyBox.setSelectedId (selectedId, juce::dontSendNotification);
+}
 
 void HeaderBar::paint (juce::Graphics& g)
 {
@@ -112,4 +146,7 @@ void HeaderBar::resized()
     take (8);
     const auto keyWidth = take (92);
     keyBox.setBounds (right, y, keyWidth, 30);
+    take (8);
+    const auto keysWidth = take (104);
+    keysBox.setBounds (right, y, keysWidth, 30);
 }

@@ -12,8 +12,9 @@
 
 class VantorChordsProcessor;
 
-/** The bar across the top of the editor: wordmark, key and scale selectors
-    bound to their parameters, and the LIBRARY toggle. */
+/** The bar across the top of the editor: wordmark, the keyboard-mode, key
+    and scale selectors bound to their parameters, and the LIBRARY toggle. The key selector
+    spells each key as the chord names do in the selected scale. */
 class HeaderBar : public juce::Component
 {
 public:
@@ -48,11 +49,16 @@ private:
 
 public:
     Wordmark wordmark;
+    AnimatedComboBox keysBox { "KEYS" };
     AnimatedComboBox keyBox { "KEY" };
     AnimatedComboBox scaleBox { "SCALE" };
     AnimatedTextButton libraryButton { "LIBRARY" };
 
 private:
+    /** Writes the key names as the chords of the current scale spell them. */
+    void spellKeyNames();
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keysAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keyAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> scaleAttachment;
 

@@ -44,10 +44,12 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
       style (owner),
       strip (owner),
       library (owner),
+      hostHint (owner.wrapperType),
       vblank (this, [this] { frameCallback (juce::Time::getMillisecondCounterHiRes() * 0.001); })
 {
     // The children exist before the look-and-feel arrives, so all inherit it.
-    setLookAndFeel (&lookAndFeel);
+    setLookAndFeel (&lookAndFeel.get());
+    lookAndFeel->makeDefault();
 
     installCallbacks();
 
@@ -110,9 +112,9 @@ void VantorChordsEditor::resized()
 
     library.setBounds (0, headerHeight, w, juce::jmax (h - headerHeight, stripHeight) - stripHeight);
 
-    // The hint fills the header between the wordmark and the key selector.
+    // The hint fills the header between the wordmark and the first selector.
     const auto x0 = header.wordmark.getRight() + 16;
-    hostHint.setBounds (x0, 0, header.keyBox.getX() - 16 - x0, headerHeight);
+    hostHint.setBounds (x0, 0, header.keysBox.getX() - 16 - x0, headerHeight);
 }
 
 int VantorChordsEditor::frameCallback (double timestampSeconds)
@@ -170,13 +172,17 @@ bool VantorChordsEditor::keyPressed (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
     const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || ! plain || ! isLibraryOpen())
-        return false;
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && plain && isLibraryOpen())
+    {
+        header.libraryButton.setToggleState (false, juce::dontSendNotification);
+        if (isLibraryOpen())
+            library.setOpen (false, {});
+        return true;
+    }
 
-    header.libraryButton.setToggleState (false, juce::dontSendNotification);
-    if (isLibraryOpen())
-        library.setOpen (false, {});
-    return true;
+    // Delete and Backspace edit the strip only while neither the drawer nor a text box has the keys.
+    const auto textBoxFocused = dynamic_cast<juce::TextEditor*> (getCurrentlyFocusedComponent()) != nullptr;
+    return ! isLibraryOpen() && ! textBoxFocused && strip.handleRemoveKey (key);
 }
 
 void VantorChordsEditor::visibilityChanged()

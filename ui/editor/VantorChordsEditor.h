@@ -52,7 +52,8 @@ public:
 
 private:
     VantorChordsProcessor& processorRef;
-    ChordLookAndFeel lookAndFeel;
+    // Shared by all open editors, and JUCE's default while any is open.
+    juce::SharedResourcePointer<ChordLookAndFeel> lookAndFeel;
 
 public:
     // The views, bottom to top.

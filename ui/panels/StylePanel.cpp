@@ -5,6 +5,7 @@
 #include "ui/theme/Theme.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -65,6 +66,11 @@ StylePanel::StylePanel (VantorChordsProcessor& owner)
 
     rerollButton.onClick = [this] { reroll(); };
 
+    // Called after the attachments have written the parameters.
+    for (auto* box : { &rhythmBox, &arpBox, &rateBox })
+        box->onChange = [this] { updateEffects(); };
+    humanizeKnob.slider.onValueChange = [this] { updateEffects(); };
+
     toplineButton.setClickingTogglesState (true);
     toplineButton.setTooltip ("Play and export the melody that comes with Vantor Pack progressions");
     toplineAttachment = std::make_unique<ButtonAttachment> (processor.apvts, "topline", toplineButton);
@@ -74,14 +80,18 @@ StylePanel::StylePanel (VantorChordsProcessor& owner)
     addAndMakeVisible (toplineButton);
     addAndMakeVisible (modeSwitch);
 
-    for (juce::Component* control : { (juce::Component*) &rhythmBox, (juce::Component*) &arpBox,
-                                      (juce::Component*) &rateBox, (juce::Component*) &gateKnob,
-                                      (juce::Component*) &swingKnob, (juce::Component*) &octavesKnob,
-                                      (juce::Component*) &humanizeKnob, (juce::Component*) &rerollButton })
+    using Control = cb::StyleControl;
+    const std::pair<juce::Component*, Control> controls[] {
+        { &rhythmBox, Control::Rhythm }, { &arpBox, Control::Arp },           { &rateBox, Control::Rate },
+        { &gateKnob, Control::Gate },    { &swingKnob, Control::Swing },      { &octavesKnob, Control::Octaves },
+        { &humanizeKnob, Control::Humanize }, { &rerollButton, Control::Seed },
+    };
+    for (const auto& [component, control] : controls)
     {
-        addChildComponent (*control);
+        addChildComponent (*component);
         Managed record;
-        record.component = control;
+        record.component = component;
+        record.control = control;
         managed.push_back (record);
     }
 
@@ -162,6 +172,38 @@ void StylePanel::layoutForMode()
     }
 
     heldHint.target = mode == 0 ? 1.0f : 0.0f;
+    updateEffects();
+}
+
+cb::ParamValues StylePanel::shownValues() const
+{
+    // From the controls rather than the parameters' raw values: when the host
+    // moves a parameter, its control hears of it before that value is updated.
+    cb::ParamValues values;
+    values.mode = mode;
+    values.rhythm = juce::jmax (0, rhythmBox.getSelectedItemIndex());
+    values.arp = juce::jmax (0, arpBox.getSelectedItemIndex());
+    values.rate = juce::jmax (0, rateBox.getSelectedItemIndex());
+    values.gate = (float) gateKnob.slider.getValue();
+    values.swing = (float) swingKnob.slider.getValue();
+    values.arpOctaves = nearest (octavesKnob.slider.getValue());
+    values.humanize = (float) humanizeKnob.slider.getValue();
+    return values;
+}
+
+void StylePanel::updateEffects()
+{
+    const auto values = shownValues();
+    for (auto& record : managed)
+    {
+        // A leaving control keeps its look while it fades out, and one that
+        // arrives fades in with its own.
+        if (! record.shown)
+            continue;
+        record.effect.target = cb::controlHasEffect (values, record.control) ? 1.0f : 0.0f;
+        if (record.alpha.value <= visibleAlpha)
+            record.effect.value = record.effect.target;
+    }
 }
 
 void StylePanel::apply (Managed& record)
@@ -169,7 +211,8 @@ void StylePanel::apply (Managed& record)
     const auto a = record.alpha.value;
     const auto sink = juce::roundToInt ((1.0f - a) * (float) sinkDistance);
     record.component->setBounds (record.bounds.withPosition (juce::roundToInt (record.x.value), record.bounds.getY() + sink));
-    record.component->setAlpha (a * a);
+    const auto effect = dimmedOpacity + (1.0f - dimmedOpacity) * record.effect.value;
+    record.component->setAlpha (a * a * effect);
     record.component->setVisible (a > visibleAlpha);
 }
 
@@ -184,8 +227,9 @@ bool StylePanel::tickAnimations (float dt)
     {
         const auto alphaMoved = record.alpha.tick (dt);
         const auto xMoved = record.x.tick (dt);
+        const auto effectMoved = record.effect.tick (dt);
         const auto visibilityWrong = record.component->isVisible() != (record.alpha.value > visibleAlpha);
-        if (alphaMoved || xMoved || visibilityWrong)
+        if (alphaMoved || xMoved || effectMoved || visibilityWrong)
         {
             apply (record);
             changed = true;
@@ -206,6 +250,7 @@ void StylePanel::resized()
         {
             record.x.value = record.x.target;
             record.alpha.value = record.alpha.target;
+            record.effect.value = record.effect.target;
         }
         apply (record);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/StyleControl.h"
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/widgets/AnimatedComboBox.h"
@@ -21,8 +22,10 @@ class VantorChordsProcessor;
 
     A three-way switch selects the mode; the panel then shows only the
     controls that matter in that mode, sliding them to their places and
-    fading the others out. Every control is attached to its parameter.
-    Message thread only. */
+    fading the others out. A shown control that changes nothing in the
+    current pattern (RATE for Gallop, RE-ROLL while HUMANIZE is off ...)
+    stays usable but fades to a dimmer look. Every control is attached to
+    its parameter. Message thread only. */
 class StylePanel : public juce::Component,
                    public Animated
 {
@@ -35,7 +38,12 @@ public:
         bool shown = false;                    // part of the current mode
         cb::Anim alpha;                        // opacity 0..1
         cb::Anim x;                            // left edge in pixels
+        cb::StyleControl control = cb::StyleControl::Humanize; // the setting it changes
+        cb::Anim effect;                       // 1 while it changes what plays, 0 dims it
     };
+
+    /** The opacity of a control that has no effect, relative to a live one. */
+    static constexpr float dimmedOpacity = 0.4f;
 
     /** The CHORDS / RHYTHM / ARP switch at the top of the panel, bound to the
         mode parameter. A click on another segment is one complete host
@@ -72,6 +80,10 @@ public:
     /** Gives the controls of the current mode their targets; the frame clock
         moves them there. */
     void layoutForMode();
+
+    /** Gives every shown control its effect target from the mode, patterns,
+        rate and humanize; the frame clock dims or lights it. */
+    void updateEffects();
 
     bool tickAnimations (float dt) override;
     void paint (juce::Graphics& g) override;
@@ -117,6 +129,7 @@ private:
     void fillAndAttach (AnimatedComboBox& box, const juce::String& parameterId,
                         std::unique_ptr<ComboBoxAttachment>& attachment);
     void reroll();
+    cb::ParamValues shownValues() const;
     Managed* find (const juce::Component& control);
     static void apply (Managed& record);
 

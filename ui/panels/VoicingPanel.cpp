@@ -92,6 +92,7 @@ int VoicingPanel::slotCount() const
 void VoicingPanel::attachVoicing()
 {
     voicingKnob.slider.onValueChange = nullptr;
+    voicingKnob.slider.onDoubleClick = nullptr;
 
     // The old attachment goes only once the new one holds the knob.
     auto attachment = std::make_unique<SliderAttachment> (processor.apvts, "inversion", voicingKnob.slider);
@@ -118,6 +119,11 @@ void VoicingPanel::setSelectedSlot (int index)
         // now writes the slot's own inversion.
         inversionAttachment.reset();
         voicingKnob.slider.onValueChange = [this] { writeSlotInversion(); };
+
+        // Back to the default means back to the global inversion, not an
+        // override of Root; so alt-click no longer jumps to Root either.
+        voicingKnob.slider.setDoubleClickReturnValue (false, 0.0);
+        voicingKnob.slider.onDoubleClick = [this] { resetSlotInversion(); };
     }
     updateOverrideUi();
 }

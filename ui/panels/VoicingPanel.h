@@ -17,7 +17,8 @@ class VantorChordsProcessor;
     The inversion knob edits the global inversion while no strip slot is
     selected; with a slot selected it shows and edits that slot's own
     inversion instead, leaving the parameter alone, and a small reset button
-    removes the slot's override. Message thread only. */
+    or a double-click on the knob removes the slot's override. Message
+    thread only. */
 class VoicingPanel : public juce::Component
 {
 public:

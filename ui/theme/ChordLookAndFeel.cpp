@@ -1,5 +1,6 @@
 #include "ui/theme/ChordLookAndFeel.h"
 
+#include "ui/theme/EmbeddedTypeface.h"
 #include "ui/theme/LnfProps.h"
 #include "ui/theme/Theme.h"
 
@@ -26,6 +27,16 @@ juce::String prefixOf (const juce::Component& c)
 {
     return c.getProperties()[LnfProps::prefix].toString();
 }
+
+// The font a face asks for when it lacks a character (Typeface::getFallbackTypeface).
+// Answering it with the embedded face would send Inter's missing characters
+// back to Inter, round and round.
+bool isFallbackRequest (const juce::Font& font)
+{
+    const auto& fallback = juce::Font::getFallbackFontName();
+    const auto& family = fallback.isEmpty() ? juce::Font::getDefaultSansSerifFontName() : fallback;
+    return font.getTypefaceName() == family && font.getTypefaceStyle() == juce::Font::getFallbackFontStyle();
+}
 } // namespace
 
 ChordLookAndFeel::ChordLookAndFeel()
@@ -48,6 +59,19 @@ ChordLookAndFeel::ChordLookAndFeel()
     setColour (juce::Slider::rotarySliderFillColourId, Theme::accent);
     setColour (juce::Slider::rotarySliderOutlineColourId, Theme::line);
     setColour (juce::Slider::thumbColourId, Theme::text);
+}
+
+void ChordLookAndFeel::makeDefault()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (this);
+    juce::Typeface::clearTypefaceCache();
+}
+
+juce::Typeface::Ptr ChordLookAndFeel::getTypefaceForFont (const juce::Font& font)
+{
+    if (isFallbackRequest (font))
+        return juce::LookAndFeel_V4::getTypefaceForFont (font);
+    return EmbeddedTypeface::forStyle (font.getTypefaceStyle());
 }
 
 float ChordLookAndFeel::enabledFactor (double enabled)

@@ -6,11 +6,23 @@
 
     Holds no state: animated widgets publish their current values as
     component properties (LnfProps) and every paint reads them back. A
-    missing number reads as 0, except "enabled", which follows isEnabled(). */
+    missing number reads as 0, except "enabled", which follows isEnabled().
+
+    Every font resolves to the embedded Inter (EmbeddedTypeface), whatever
+    family it names, so that JUCE's own widgets draw in it too. */
 class ChordLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     ChordLookAndFeel();
+
+    /** Makes this the default look-and-feel, the one JUCE asks for the typeface
+        of every font not made from one (stock widgets, tooltips, Font::boldened()),
+        and forgets the typefaces resolved before. Message thread. */
+    void makeDefault();
+
+    /** The embedded face for any font, except the one JUCE asks for as the
+        fallback of characters a face lacks, which stays the system's. */
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

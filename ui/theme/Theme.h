@@ -13,17 +13,16 @@ inline const juce::Colour text { 0xffe6e7ea };
 inline const juce::Colour dim { 0xff8a8f98 };
 inline const juce::Colour accent { 0xffe8b04b };
 
-/** The UI family, looked up once: "SF Pro Text", else "Helvetica Neue",
-    else the concrete family behind JUCE's default sans-serif font. */
+/** The UI family: Inter, built into the binary (see EmbeddedTypeface), the
+    same on every system. */
 juce::String uiFamily();
 
-/** The installed style of uiFamily() that comes closest to the requested
-    one: the style itself when the family has it, otherwise the upright
-    style of the nearest weight (so "Semibold" becomes "Bold" on a family
-    without a semibold face, never the family's first style). */
+/** The embedded style that stands in for a style name: "Semi Bold" for
+    semibold and heavier wishes, "Regular" for the rest. */
 juce::String uiStyle (const juce::String& style);
 
-/** A face of the UI family: style, height and extra kerning factor. */
+/** A face of the UI family: style, height and extra kerning factor. The font
+    carries its typeface, so it never goes through a system font lookup. */
 juce::Font uiFont (float height, const juce::String& style, float kerning);
 
 /** Replaces ASCII accidentals by the musical sharp and flat signs

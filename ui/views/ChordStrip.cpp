@@ -14,12 +14,27 @@ constexpr float bandHeight = 48.0f;
 constexpr float areaHeight = 60.0f;
 constexpr int reorderThreshold = 5;      // pixels before a press becomes a reorder
 constexpr float dragOvershoot = 20.0f;   // the dragged card may leave the area by this much
+constexpr float removeSize = 14.0f;      // the × badge, drawn and clicked alike
 
 int intProperty (const juce::DynamicObject& object, const char* name, int fallback, int low, int high)
 {
     const auto& value = object.getProperty (name);
     const auto number = value.isVoid() ? fallback : (int) value;
     return juce::jlimit (low, high, number);
+}
+
+const juce::String labelSeparator (juce::CharPointer_UTF8 (" \xe2\x80\x93 "));
+
+const juce::Font& dragLabelFont()
+{
+    static const auto font = Theme::uiFont (10.5f, "Semibold", 0.14f);
+    return font;
+}
+
+// The drag label image's width: the label's, up to 384 px, and its margins.
+float dragLabelWidth (const juce::String& label)
+{
+    return (float) (juce::jmin (juce::roundToInt (dragLabelFont().getStringWidthFloat (label)), 384) + 36);
 }
 } // namespace
 
@@ -151,6 +166,44 @@ int ChordStrip::insertIndexAt (float x) const
     return best;
 }
 
+ChordStrip::CardRects ChordStrip::cardRects (const SlotVis& card, float bandTop)
+{
+    const auto x = card.x.value;
+    const auto w = juce::jmax (card.w.value, 0.0f);
+    const auto inset = 5.0f * (1.0f - card.appear.value);
+    const auto y = bandTop + inset - 2.0f * card.lift.value;
+
+    CardRects r;
+    r.body = { x, y, w, juce::jmax (bandHeight - 2.0f * inset, 0.0f) };
+
+    // The name's side margins grow from 2 to 6 px as the card widens from 40 to 60 px.
+    const auto pad = w < 40.0f ? 2.0f : 2.0f + 4.0f * juce::jmin (1.0f, (w - 40.0f) / 20.0f);
+    r.name = { x + pad, y + 5.0f, juce::jmax (w - 2.0f * pad, 0.0f), 20.0f };
+
+    // The pill is centred on narrow cards and slides to the left edge as the
+    // card widens from 28 to 40 px.
+    const auto pw = juce::jmin (juce::jmax (w - 4.0f, 0.0f), 20.0f + 24.0f * card.wide.value);
+    const auto centred = x + w / 2.0f - pw / 2.0f;
+    const auto px = centred + (x + 5.0f - centred) * juce::jlimit (0.0f, 1.0f, (w - 28.0f) / 12.0f);
+    r.pill = { px, r.body.getBottom() - 19.0f, pw, 14.0f };
+
+    // The badge sits on the top edge, above the name's box, so that it fits
+    // every card: at the right end of a wide card, centred on a narrow one.
+    const auto cx = x + juce::jmax (w / 2.0f, w - removeSize / 2.0f);
+    r.remove = { cx - removeSize / 2.0f, y + 5.0f - removeSize, removeSize, removeSize };
+    return r;
+}
+
+ChordStrip::CardRects ChordStrip::cardRects (int index) const
+{
+    return validIndex (index) ? cardRects (cards[(size_t) index], geometry().bandTop) : CardRects {};
+}
+
+bool ChordStrip::showsRemove (int index) const
+{
+    return validIndex (index) && (index == selectedIndex || index == hoverIndex);
+}
+
 int ChordStrip::slotAt (juce::Point<float> point) const
 {
     const auto top = geometry().bandTop;
@@ -161,9 +214,17 @@ int ChordStrip::slotAt (juce::Point<float> point) const
                && top <= point.y && point.y < top + bandHeight;
     };
 
-    // The dragged card is drawn on top, so it is hit first.
-    if (reordering && validIndex (pressIndex) && hits (pressIndex))
-        return pressIndex;
+    // A shown × belongs to its card where it rises above the band; the
+    // dragged card and later cards are drawn on top, so they are hit first.
+    const auto dragged = reordering && validIndex (pressIndex) ? pressIndex : -1;
+    if (showsRemove (dragged) && cardRects (dragged).remove.contains (point))
+        return dragged;
+    for (int i = (int) cards.size() - 1; i >= 0; --i)
+        if (showsRemove (i) && cardRects (i).remove.contains (point))
+            return i;
+
+    if (dragged >= 0 && hits (dragged))
+        return dragged;
     for (int i = 0; i < (int) cards.size(); ++i)
         if (hits (i))
             return i;
@@ -175,22 +236,12 @@ ChordStrip::SlotPart ChordStrip::partAt (int index, juce::Point<float> point) co
     if (! validIndex (index))
         return SlotPart::none;
 
-    const auto& card = cards[(size_t) index];
-    const auto x = card.x.value;
-    const auto w = juce::jmax (card.w.value, 0.0f);
-    const auto top = geometry().bandTop;
-
-    if (w > 40.0f && x + w - 20.0f <= point.x && point.x < x + w && top <= point.y && point.y < top + 20.0f)
+    const auto rects = cardRects (index);
+    if (showsRemove (index) && rects.remove.contains (point))
         return SlotPart::remove;
 
-    // The pill is centred on narrow cards and slides to the left edge as the
-    // card widens from 28 to 40 px; its hit box is 2 px larger on each side.
-    const auto pw = juce::jmin (juce::jmax (w - 4.0f, 0.0f), 20.0f + 24.0f * card.wide.value);
-    const auto centred = x + w / 2.0f - pw / 2.0f;
-    const auto t = juce::jlimit (0.0f, 1.0f, (w - 28.0f) / 12.0f);
-    const auto px = centred + (x + 5.0f - centred) * t - 2.0f;
-    const auto py = top + 27.0f;
-    if (px <= point.x && point.x < px + juce::jmax (pw + 4.0f, 0.0f) && py <= point.y && point.y < py + 18.0f)
+    // The pill's hit box is 2 px larger on each side than the pill.
+    if (rects.pill.expanded (2.0f).contains (point))
         return SlotPart::length;
 
     return SlotPart::body;
@@ -221,7 +272,7 @@ juce::String ChordStrip::stripLabel() const
     juce::StringArray names;
     for (const auto& card : cards)
         names.add (card.name.to);
-    return names.joinIntoString (juce::String::fromUTF8 (" \xe2\x80\x93 "));
+    return names.joinIntoString (labelSeparator);
 }
 
 void ChordStrip::removeSlot (int index)
@@ -292,6 +343,7 @@ void ChordStrip::refresh()
 
     if (selectedIndex >= n && selectedIndex != -1)
         setSelected (-1);
+    updateHover();
 
     const auto empty = n == 0;
     playButton.setEnabled (! empty);
@@ -311,6 +363,21 @@ void ChordStrip::refreshIfCountChanged()
         refresh();
 }
 
+bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    if ((code != juce::KeyPress::deleteKey && code != juce::KeyPress::backspaceKey)
+        || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    refreshIfCountChanged();
+    if (! validIndex (selectedIndex) || reordering)
+        return false;
+
+    removeSlot (selectedIndex);
+    return true;
+}
+
 void ChordStrip::cancelReorder()
 {
     if (reordering && validIndex (pressIndex))
@@ -324,19 +391,39 @@ void ChordStrip::cancelReorder()
 //==============================================================================
 // Mouse gestures
 
-void ChordStrip::mouseMove (const juce::MouseEvent& e)
+void ChordStrip::followPointer (juce::Point<float> position, bool inside)
 {
-    hoverIndex = slotAt (e.position);
+    pointer = position;
+    pointerInside = inside;
+    updateHover();
 }
 
-void ChordStrip::mouseExit (const juce::MouseEvent&)
+void ChordStrip::updateHover()
 {
-    hoverIndex = -1;
+    // Cards move under a resting pointer, so this runs after every change
+    // of the cards and every frame, not only when the mouse moves.
+    hoverIndex = pointerInside && ! reordering ? slotAt (pointer) : -1;
+}
+
+void ChordStrip::mouseEnter (const juce::MouseEvent& e)
+{
+    followPointer (e.position, true);
+}
+
+void ChordStrip::mouseMove (const juce::MouseEvent& e)
+{
+    followPointer (e.position, true);
+}
+
+void ChordStrip::mouseExit (const juce::MouseEvent& e)
+{
+    followPointer (e.position, false);
 }
 
 void ChordStrip::mouseDown (const juce::MouseEvent& e)
 {
     refreshIfCountChanged();
+    followPointer (e.position, true);
     pressIndex = slotAt (e.position);
     pressPart = partAt (pressIndex, e.position);
     reordering = false;
@@ -346,6 +433,7 @@ void ChordStrip::mouseDown (const juce::MouseEvent& e)
 void ChordStrip::mouseDrag (const juce::MouseEvent& e)
 {
     refreshIfCountChanged();
+    followPointer (e.position, getLocalBounds().toFloat().contains (e.position));
     if (! validIndex (pressIndex) || pressPart != SlotPart::body || externalDragStarted)
         return;
 
@@ -418,6 +506,8 @@ bool ChordStrip::pointerLeftContainer (const juce::MouseEvent& e) const
 void ChordStrip::mouseUp (const juce::MouseEvent& e)
 {
     refreshIfCountChanged();
+    pointer = e.position;
+    pointerInside = getLocalBounds().toFloat().contains (e.position);
     const auto pressed = pressIndex;
     pressIndex = -1;
 
@@ -524,6 +614,7 @@ void ChordStrip::itemDragEnter (const SourceDetails& details)
     if (slotCount() >= maxSlots)
     {
         rejectDrop();
+        fullNotice.target = 1.0f;
         return;
     }
 
@@ -557,6 +648,7 @@ void ChordStrip::itemDragExit (const SourceDetails&)
 {
     dropIndex = -1;
     phantom.appear.target = 0.0f;
+    fullNotice.target = 0.0f;
 }
 
 void ChordStrip::itemDropped (const SourceDetails& details)
@@ -576,6 +668,7 @@ void ChordStrip::itemDropped (const SourceDetails& details)
 
     dropIndex = -1;
     phantom.appear.value = phantom.appear.target = 0.0f;
+    fullNotice.target = 0.0f;
 }
 
 void ChordStrip::dropPad (const cb::RelChord& chord, int index)
@@ -635,14 +728,18 @@ void ChordStrip::playClicked()
         processor.engine.play();
 }
 
+ChordNameFit::Fit ChordStrip::fitDragLabel (const juce::String& label)
+{
+    return ChordNameFit::fitLine (label, labelSeparator, dragLabelFont(), juce::jmax (dragLabelWidth (label) - 24.0f, 0.0f));
+}
+
 void ChordStrip::startExternalDrag (const juce::var& description, const juce::String& label)
 {
     auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
     if (slotCount() == 0 || container == nullptr)
         return;
 
-    const auto font = Theme::uiFont (10.5f, "Semibold", 0.14f);
-    const auto w = (float) (juce::jmin (juce::roundToInt (font.getStringWidthFloat (label)), 384) + 36);
+    const auto w = dragLabelWidth (label);
     constexpr float h = 30.0f;
     constexpr float scale = 2.0f;
 
@@ -655,9 +752,8 @@ void ChordStrip::startExternalDrag (const juce::var& description, const juce::St
         g.fillRoundedRectangle (box, 6.0f);
         g.setColour (Theme::accent);
         g.drawRoundedRectangle (box, 6.0f, 1.0f);
-        g.setFont (font);
-        g.drawFittedText (label, { 13, 1, juce::roundToInt (juce::jmax (w - 24.0f, 0.0f)), 28 },
-                          juce::Justification::centred, 1, 0.8f);
+        ChordNameFit::draw (g, fitDragLabel (label), { 13.0f, 1.0f, juce::jmax (w - 24.0f, 0.0f), 28.0f },
+                            juce::Justification::centred);
     }
 
     juce::Component* source = description.toString() == "strip" ? static_cast<juce::Component*> (&dragButton) : this;

@@ -5,9 +5,11 @@
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
+#include "ui/widgets/ChordNameFit.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -37,6 +39,8 @@ public:
         bool placed = false; // the first layout snaps instead of animating
         cb::Anim x, w;
         cb::Anim selected, hover, playing, appear, lift, wide;
+        cb::Anim keyShown;     // the key label's fade
+        juce::String keyText;  // the label shown, kept while it fades out
     };
 
     /** One laid-out card. */
@@ -52,6 +56,16 @@ public:
         body = 1,
         length = 2,
         remove = 3
+    };
+
+    /** Where the parts of one card are drawn, which is also where they take
+        clicks. */
+    struct CardRects
+    {
+        juce::Rectangle<float> body;   // the card as drawn, fading in or lifted
+        juce::Rectangle<float> name;   // the chord name's box
+        juce::Rectangle<float> pill;   // the length pill as drawn
+        juce::Rectangle<float> remove; // the × badge, on the card's top edge
     };
 
     /** Stands for the drop phantom inside a display order. */
@@ -102,6 +116,7 @@ public:
 
     explicit ChordStrip (VantorChordsProcessor& owner);
 
+    void mouseEnter (const juce::MouseEvent& e) override;
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -125,6 +140,14 @@ public:
     /** Selects a slot (-1: none), telling onSelectionChanged when it changes. */
     void setSelected (int index);
 
+    /** The name of the keyboard key that plays strip slot index ("C3" …),
+        or empty while the keyboard does not play the strip. */
+    juce::String keyLabel (int index) const;
+
+    /** Whether a held keyboard key plays strip slot index, as last read
+        from the audio thread. */
+    bool isCardLit (int index) const noexcept;
+
     /** The chord name of strip slot index as its card shows it; for a file
         name, "/" becomes "_". */
     juce::String slotName (int index, bool forFileName) const;
@@ -140,11 +163,23 @@ public:
     /** The strip index at which a card dropped at x would be inserted. */
     int insertIndexAt (float x) const;
 
-    /** The card under the point (drawn positions), -1 when none. */
+    /** The card under the point (drawn positions), -1 when none. A shown ×
+        counts as part of its card, also where it rises above the band. */
     int slotAt (juce::Point<float> point) const;
 
     /** The part of card index under the point. */
     SlotPart partAt (int index, juce::Point<float> point) const;
+
+    /** The parts of a card record whose band starts at bandTop. */
+    static CardRects cardRects (const SlotVis& card, float bandTop);
+
+    /** The parts of card index as they are drawn now. */
+    CardRects cardRects (int index) const;
+
+    /** Delete or Backspace without modifiers removes the selected card as its
+        × does. Returns whether the key was used. The editor passes its keys
+        on here while neither the library nor a text box has them. */
+    bool handleRemoveKey (const juce::KeyPress& key);
 
     void removeSlot (int index);
     void cycleLength (int index);
@@ -164,6 +199,14 @@ public:
     /** The label of a whole-strip drag: every card's name joined by " – ". */
     juce::String stripLabel() const;
 
+    /** A chord name as a card draws it in a name box this wide: smaller,
+        tighter or in its short form, never cut. */
+    static ChordNameFit::Fit fitCardName (const juce::String& name, float boxWidth);
+
+    /** A drag label's text as its image shows it: one chord name or the
+        strip's names, fitted to the image, every chord whole. */
+    static ChordNameFit::Fit fitDragLabel (const juce::String& label);
+
     std::function<void (int)> onSelectionChanged;
     std::function<bool()> isOtherPreviewActive;
     std::function<void()> onBeforePlay;
@@ -177,8 +220,11 @@ public:
     int dropIndex = -1;
     int selectedIndex = -1;
     int hoverIndex = -1;
+    juce::Point<float> pointer; // the last mouse position seen
+    bool pointerInside = false;
     cb::Anim rejectFlash;
     cb::Anim emptyHint;
+    cb::Anim fullNotice; // "the strip is full", while a pad hovers a full strip
     cb::Anim playingAmount;
     float rejectTimer = 0.0f;
     bool ticked = false;
@@ -191,9 +237,11 @@ public:
     float grabOffset = 0.0f;
     float dragX = 0.0f;
     int reorderTarget = -1;
+    uint32_t litSlots = 0; // slots a held key plays, one bit each
 
     static constexpr int maxSlots = 16;
     static constexpr float rejectSeconds = 0.14f;
+    static const juce::String fullNoticeText;
 
 private:
     struct Geometry
@@ -208,7 +256,10 @@ private:
     int slotCount() const;
     double slotLengthBars (int index) const;
     bool validIndex (int index) const { return index >= 0 && index < (int) cards.size(); }
+    bool showsRemove (int index) const;
     void refreshIfCountChanged();
+    void followPointer (juce::Point<float> position, bool inside);
+    void updateHover();
     void cancelReorder();
     void rejectDrop();
     void playClicked();
@@ -229,6 +280,9 @@ private:
     void paintWell (juce::Graphics& g, const Geometry& geo) const;
     void paintPhantom (juce::Graphics& g, const Geometry& geo) const;
     void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
+    void paintFullNotice (juce::Graphics& g, const Geometry& geo) const;
+    void paintKeyLabel (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
+    void paintRemoveBadge (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
     void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
 
     VantorChordsProcessor& processor;

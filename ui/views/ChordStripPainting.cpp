@@ -4,6 +4,7 @@
 
 #include "ui/views/ChordStrip.h"
 
+#include "engine/KeyMap.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/Theme.h"
@@ -41,16 +42,6 @@ void drawCrossFade (const FadeText& text, DrawOne&& drawOne)
         drawOne (text.to, t * t, 2.0f * (1.0f - t));
 }
 
-/** The pill's width and left edge: centred on narrow cards, sliding to the
-    card's left edge as it widens from 28 to 40 px. */
-juce::Point<float> pillGeometry (float x, float w, float wide)
-{
-    const auto pw = juce::jmin (juce::jmax (w - 4.0f, 0.0f), 20.0f + 24.0f * wide);
-    const auto centred = x + w / 2.0f - pw / 2.0f;
-    const auto px = centred + (x + 5.0f - centred) * juce::jlimit (0.0f, 1.0f, (w - 28.0f) / 12.0f);
-    return { pw, px };
-}
-
 /** A 1-px rounded outline centred on the rectangle's edge, filled as a ring:
     the same pixels as stroking it, at a fraction of the cost. */
 void drawOutline (juce::Graphics& g, juce::Rectangle<float> r, float corner)
@@ -76,6 +67,9 @@ const juce::Font& smallCapsFont()
 }
 } // namespace
 
+const juce::String ChordStrip::fullNoticeText (juce::String (maxSlots)
+                                               + juce::String::fromUTF8 (" chords \xe2\x80\x94 the strip is full"));
+
 //==============================================================================
 // Animation
 
@@ -99,8 +93,11 @@ bool ChordStrip::tickAnimations (float dt)
     changed |= playingAmount.tick (dt);
     changed |= rejectFlash.tick (dt);
     changed |= emptyHint.tick (dt);
+    changed |= fullNotice.tick (dt);
 
     placeCards();
+    updateHover();
+    litSlots = processor.keyPlayer.litSlots.load (std::memory_order_relaxed);
     updateCardTargets (playingSlot());
     changed |= tickCards (dt);
     return changed;
@@ -166,28 +163,48 @@ int ChordStrip::playingSlot() const
 
 void ChordStrip::updateCardTargets (int playing)
 {
-    const auto mouseOnCards = ! reordering && isMouseOver (false);
     for (int i = 0; i < (int) cards.size(); ++i)
     {
         auto& card = cards[(size_t) i];
         const auto wide = card.w.target > wideCard;
         card.selected.target = i == selectedIndex ? 1.0f : 0.0f;
-        card.hover.target = i == hoverIndex && mouseOnCards ? 1.0f : 0.0f;
-        card.playing.target = i == playing ? 1.0f : 0.0f;
+        card.hover.target = i == hoverIndex ? 1.0f : 0.0f;
+        // A held key lights its card as playback does; its sound is the audio thread's.
+        card.playing.target = i == playing || isCardLit (i) ? 1.0f : 0.0f;
         card.wide.target = wide ? 1.0f : 0.0f;
+
+        const auto key = keyLabel (i);
+        if (key.isNotEmpty())
+            card.keyText = key;
+        card.keyShown.target = key.isNotEmpty() ? 1.0f : 0.0f;
 
         const auto firstFrame = card.lengthText.to.isEmpty();
         card.lengthText.set (lengthLabel (card.lengthBars, wide), true);
         if (firstFrame)
+        {
             card.wide.value = card.wide.target;
+            card.keyShown.value = card.keyShown.target;
+        }
     }
+}
+
+juce::String ChordStrip::keyLabel (int index) const
+{
+    if (processor.keysMode() != cb::KeysMode::Strip || index < 0 || index >= slotCount())
+        return {};
+    return juce::String (cb::keyName (index));
+}
+
+bool ChordStrip::isCardLit (int index) const noexcept
+{
+    return index >= 0 && index < 32 && ((litSlots >> index) & 1u) != 0;
 }
 
 bool ChordStrip::tickRecord (SlotVis& card, float dt)
 {
     auto changed = false;
     for (auto* a : { &card.x, &card.w, &card.selected, &card.hover, &card.playing, &card.appear, &card.lift, &card.wide,
-                     &card.name.mix, &card.inversionText.mix, &card.lengthText.mix })
+                     &card.keyShown, &card.name.mix, &card.inversionText.mix, &card.lengthText.mix })
         changed |= a->tick (dt);
     return changed;
 }
@@ -216,6 +233,11 @@ bool ChordStrip::tickCards (float dt)
 //==============================================================================
 // Painting
 
+ChordNameFit::Fit ChordStrip::fitCardName (const juce::String& name, float boxWidth)
+{
+    return ChordNameFit::fitName (name, nameFont(), boxWidth);
+}
+
 void ChordStrip::paint (juce::Graphics& g)
 {
     const auto geo = geometry();
@@ -236,6 +258,8 @@ void ChordStrip::paint (juce::Graphics& g)
 
     if (dragged >= 0)
         paintSlot (g, cards[(size_t) dragged], geo.bandTop, topline);
+
+    paintFullNotice (g, geo);
 }
 
 void ChordStrip::paintWell (juce::Graphics& g, const Geometry& geo) const
@@ -285,15 +309,15 @@ void ChordStrip::paintPhantom (juce::Graphics& g, const Geometry& geo) const
     g.setColour (accentAt (0.85f * a));
     g.fillPath (dashed);
 
-    g.setFont (nameFont());
     const auto textBox = juce::Rectangle<float> (box.getX() + 4.0f, box.getY(), juce::jmax (box.getWidth() - 8.0f, 0.0f),
                                                  box.getHeight())
-                             .toNearestInt();
+                             .toNearestInt()
+                             .toFloat();
     drawCrossFade (phantom.name,
                    [&] (const juce::String& text, float weight, float)
                    {
                        g.setColour (accentAt (0.75f * a * weight));
-                       g.drawFittedText (text, textBox, juce::Justification::centred, 1, 0.7f);
+                       ChordNameFit::draw (g, fitCardName (text, textBox.getWidth()), textBox, juce::Justification::centred);
                    });
 }
 
@@ -334,11 +358,11 @@ void ChordStrip::paintSlot (juce::Graphics& g, const SlotVis& card, float bandTo
     if (a <= settled || w < 2.0f)
         return;
 
-    const auto inset = 5.0f * (1.0f - a);
-    const auto h = juce::jmax (48.0f - 2.0f * inset, 0.0f);
-    const auto x = card.x.value;
-    const auto y = bandTop + inset - 2.0f * card.lift.value;
-    const juce::Rectangle<float> body (x, y, w, h);
+    const auto rects = cardRects (card, bandTop);
+    const auto body = rects.body;
+    const auto x = body.getX();
+    const auto y = body.getY();
+    const auto h = body.getHeight();
 
     if (card.lift.value > settled)
     {
@@ -374,26 +398,21 @@ void ChordStrip::paintSlot (juce::Graphics& g, const SlotVis& card, float bandTo
         g.fillRoundedRectangle (x + w / 2.0f - 9.0f, y + 3.0f, 18.0f, 2.0f, 1.0f);
     }
 
-    // Chord name: shrinks down to 9 pt before it gives way to an ellipsis.
-    const auto pad = w < 40.0f ? 2.0f : 2.0f + 4.0f * juce::jmin (1.0f, (w - 40.0f) / 20.0f);
-    const juce::Rectangle<float> nameBox (x + pad, y + 5.0f, w - 2.0f * pad, 20.0f);
+    // Chord name: smaller, tighter or short, but always whole; it steps
+    // down a little to leave the key label its corner.
+    const auto nameBox = rects.name.translated (0.0f, 2.0f * card.keyShown.value);
     const auto nameColour = Theme::text.interpolatedWith (Theme::accent, 0.8f * card.playing.value);
     drawCrossFade (card.name,
                    [&] (const juce::String& text, float weight, float shift)
                    {
-                       auto font = nameFont();
-                       const auto textWidth = font.getStringWidthFloat (text);
-                       if (textWidth > nameBox.getWidth() && textWidth > 0.0f)
-                           font = font.withHeight (juce::jmax (9.0f, 13.5f * nameBox.getWidth() / textWidth));
-                       g.setFont (font);
                        g.setColour (nameColour.withMultipliedAlpha (a * weight));
-                       g.drawText (text, nameBox.translated (0.0f, shift), juce::Justification::centred, true);
+                       ChordNameFit::draw (g, fitCardName (text, nameBox.getWidth()), nameBox.translated (0.0f, shift),
+                                           juce::Justification::centred);
                    });
 
-    const auto pill = pillGeometry (x, w, card.wide.value);
-    const auto pw = pill.x;
-    const auto px = pill.y;
-    const auto py = y + h - 19.0f;
+    const auto pw = rects.pill.getWidth();
+    const auto px = rects.pill.getX();
+    const auto py = rects.pill.getY();
     g.setColour (Theme::line.withMultipliedAlpha (a));
     drawOutline (g, { px + 0.5f, py + 0.5f, juce::jmax (pw - 1.0f, 0.0f), 13.0f }, 3.0f);
     g.setFont (smallCapsFont());
@@ -443,18 +462,69 @@ void ChordStrip::paintSlot (juce::Graphics& g, const SlotVis& card, float bandTo
                        });
     }
 
-    const auto crossAlpha = juce::jlimit (0.0f, 1.0f, (w - 36.0f) / 10.0f)
-                            * juce::jmax (card.selected.value, card.hover.value) * a;
-    if (crossAlpha > settled)
-    {
-        const auto cx = x + w - 10.0f;
-        const auto cy = y + 10.0f;
-        juce::Path cross;
-        cross.startNewSubPath (cx - 3.2f, cy - 3.2f);
-        cross.lineTo (cx + 3.2f, cy + 3.2f);
-        cross.startNewSubPath (cx + 3.2f, cy - 3.2f);
-        cross.lineTo (cx - 3.2f, cy + 3.2f);
-        g.setColour (Theme::dim.withAlpha (juce::jlimit (0.0f, 1.0f, crossAlpha)));
-        g.strokePath (cross, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
+    paintKeyLabel (g, card, rects);
+    paintRemoveBadge (g, card, rects);
+}
+
+void ChordStrip::paintKeyLabel (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const
+{
+    // Tiny and quiet in the top-left corner, above the chord name's glyphs.
+    const auto v = card.keyShown.value * card.appear.value;
+    if (v <= settled || card.keyText.isEmpty() || rects.body.getWidth() < 30.0f)
+        return;
+    g.setFont (Theme::uiFont (8.0f, "Semibold", 0.06f));
+    g.setColour (Theme::dim.withMultipliedAlpha (0.75f * v));
+    g.drawText (card.keyText, juce::Rectangle<float> (rects.body.getX() + 4.0f, rects.body.getY() + 1.5f, 20.0f, 9.0f),
+                juce::Justification::centredLeft, false);
+}
+
+void ChordStrip::paintRemoveBadge (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const
+{
+    const auto alpha = juce::jlimit (0.0f, 1.0f, juce::jmax (card.selected.value, card.hover.value) * card.appear.value);
+    if (alpha <= settled)
+        return;
+
+    // The badge brightens under the pointer: the click removes the card.
+    const auto box = rects.remove;
+    const auto pointed = pointerInside && box.contains (pointer) ? 1.0f : 0.0f;
+    g.setColour (Theme::surface2.brighter (0.12f + 0.25f * pointed).withMultipliedAlpha (alpha));
+    g.fillEllipse (box);
+    g.setColour (Theme::line.interpolatedWith (Theme::dim, 0.5f + 0.5f * pointed).withMultipliedAlpha (alpha));
+    g.drawEllipse (box.reduced (0.5f), 1.0f);
+
+    const auto c = box.getCentre();
+    constexpr float arm = 2.6f;
+    juce::Path cross;
+    cross.startNewSubPath (c.x - arm, c.y - arm);
+    cross.lineTo (c.x + arm, c.y + arm);
+    cross.startNewSubPath (c.x + arm, c.y - arm);
+    cross.lineTo (c.x - arm, c.y + arm);
+    g.setColour (Theme::dim.interpolatedWith (Theme::text, pointed).withMultipliedAlpha (alpha));
+    g.strokePath (cross, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
+void ChordStrip::paintFullNotice (juce::Graphics& g, const Geometry& geo) const
+{
+    const auto v = fullNotice.value;
+    if (v <= settled)
+        return;
+
+    // The cards dim behind a label in the middle of the well; the label's
+    // ground is opaque well before its text, which never mixes with the names.
+    const auto cover = juce::jmin (1.0f, 2.0f * v);
+    g.setColour (Theme::bg.withAlpha (0.6f * cover));
+    g.fillRoundedRectangle (geo.area, 8.0f);
+
+    const auto font = Theme::uiFont (12.5f, "Semibold", 0.0f);
+    const auto textWidth = font.getStringWidthFloat (fullNoticeText);
+    const auto label = geo.area.withSizeKeepingCentre (juce::jmin (textWidth + 32.0f, geo.area.getWidth() - 8.0f), 28.0f)
+                           .translated (0.0f, 2.0f * (1.0f - v));
+    g.setColour (Theme::surface.withAlpha (0.96f * cover));
+    g.fillRoundedRectangle (label, 14.0f);
+    g.setColour (accentAt (0.85f * v));
+    drawOutline (g, label.reduced (0.5f), 13.5f);
+
+    g.setFont (font);
+    g.setColour (Theme::text.withMultipliedAlpha (v));
+    g.drawFittedText (fullNoticeText, label.toNearestInt(), juce::Justification::centred, 1, 0.8f);
 }

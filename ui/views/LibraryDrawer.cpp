@@ -8,6 +8,7 @@
 #include "library/StripVoicing.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
+#include "ui/views/LibraryDrawerBlur.h"
 #include "ui/views/LibraryDrawerRow.h"
 
 #include <algorithm>
@@ -24,48 +25,6 @@ constexpr float previewStartGrace = 0.15f; // the audio thread may report "stopp
 constexpr int backdropBlurSize = 9;
 constexpr float backdropBlurRadius = 2.6f;
 constexpr int moodListBottomMargin = 8;    // the least space kept under the mood list
-
-/** Applies the kernel to an ARGB image in place, with the arithmetic of
-    juce::ImageConvolutionKernel::applyToImage (source and destination the
-    same image, rows top to bottom, pixels outside the image skipped), so the
-    result is the same to the bit. JUCE's own loop forms pixel pointers left
-    of the image's first column, which is undefined behaviour that the
-    sanitizers stop at; this one only forms pointers inside the image. */
-void convolveInPlace (juce::Image& image, const juce::ImageConvolutionKernel& kernel, int size)
-{
-    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
-    const auto half = size >> 1;
-    for (int y = 0; y < data.height; ++y)
-    {
-        for (int x = 0; x < data.width; ++x)
-        {
-            float sum[4] = {};
-            for (int yy = 0; yy < size; ++yy)
-            {
-                const auto sy = y + yy - half;
-                if (sy >= data.height)
-                    break;
-                if (sy < 0)
-                    continue;
-                for (int xx = 0; xx < size; ++xx)
-                {
-                    const auto sx = x + xx - half;
-                    if (sx >= data.width)
-                        break;
-                    if (sx < 0)
-                        continue;
-                    const auto weight = kernel.getKernelValue (xx, yy);
-                    const auto* src = data.getPixelPointer (sx, sy);
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += weight * (float) src[c];
-                }
-            }
-            auto* dest = data.getPixelPointer (x, y);
-            for (int c = 0; c < 4; ++c)
-                dest[c] = (juce::uint8) juce::jmin (0xff, juce::roundToInt (sum[c]));
-        }
-    }
-}
 
 /** A quarter of a backdrop dimension; tiny results become a single pixel. */
 int quarter (int dimension)
@@ -201,10 +160,9 @@ juce::Image LibraryDrawer::blurredBackdrop (const juce::Image& snapshot)
     auto small = argb.rescaled (quarter (argb.getWidth()), quarter (argb.getHeight()),
                                 juce::Graphics::highResamplingQuality);
 
-    juce::ImageConvolutionKernel kernel (backdropBlurSize);
-    kernel.createGaussianBlur (backdropBlurRadius);
+    const Blur blur (backdropBlurSize, backdropBlurRadius);
     for (int pass = 0; pass < 2; ++pass)
-        convolveInPlace (small, kernel, backdropBlurSize);
+        blur.applyTo (small);
     return small;
 }
 
@@ -294,9 +252,11 @@ bool LibraryDrawer::keyPressed (const juce::KeyPress& key)
 
 // ---- filtering -----------------------------------------------------------------------
 
-int LibraryDrawer::currentKey() const
+cb::ParamValues LibraryDrawer::valuesAfterLoading (const cb::LibraryEntry& entry) const
 {
-    return processor.paramValues().root;
+    auto values = processor.paramValues();
+    values.scale = static_cast<int32_t> (entry.scale);
+    return values;
 }
 
 void LibraryDrawer::refilter (bool scrollToTop)
@@ -304,11 +264,11 @@ void LibraryDrawer::refilter (bool scrollToTop)
     const auto genre = genreList.selectedText().toStdString();
     const auto mood = moodList.selectedText().toStdString();
     const auto query = cb::lowerCase (searchBox.getText().trim().toStdString());
-    const auto key = currentKey();
+    const auto values = processor.paramValues();
 
     std::vector<const cb::LibraryEntry*> matches;
     for (const auto& entry : VantorChordsProcessor::library().entries)
-        if (cb::matchesFilter (entry, genre, mood, query, key))
+        if (cb::matchesFilter (entry, genre, mood, query, values.root, values.complexity))
             matches.push_back (&entry);
 
     if (matches != filtered)
@@ -368,7 +328,7 @@ juce::Component* LibraryDrawer::refreshComponentForRow (int rowNumber, bool, juc
     const auto* entry = filtered[(size_t) rowNumber];
     if (row->entry == entry && row->generation == filterGeneration)
     {
-        // The same row of the same result: only the texts may have changed (a new key).
+        // The same row of the same result: only the texts may have changed (a new key or complexity).
         row->refreshText (true);
         return row.release();
     }
@@ -458,6 +418,6 @@ void LibraryDrawer::changeListenerCallback (juce::ChangeBroadcaster*)
         && ! processor.strip.toValueTree().isEquivalentTo (cb::toStrip (*loadedEntry).toValueTree()))
         loadedEntry = nullptr;
 
-    // Row names and search matches follow the key.
+    // Row names and search matches follow the key and the complexity.
     refilter (false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ParamValues.h"
 #include "library/LibraryEntry.h"
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
@@ -30,6 +31,32 @@ class LibraryDrawer : public juce::Component,
                       public juce::ChangeListener
 {
 public:
+    /** Tells a click from a drag by how far the mouse went from the press,
+        however long the press was held: JUCE's mouseWasDraggedSinceMouseDown
+        also counts a press held longer than its drag time as a drag, which
+        made slow clicks do nothing. */
+    class ClickGesture
+    {
+    public:
+        /** Pixels from the press that end a click: where the strip's DRAG
+            button starts a drag and JUCE's own drag detection starts. */
+        static constexpr int travel = 4;
+
+        void pressed() noexcept { moved = false; }
+        void dragged (const juce::MouseEvent& e) noexcept { moved = moved || isAway (e); }
+
+        /** Whether the release ends a click: the mouse never went `travel` or more from the press. */
+        bool isClick (const juce::MouseEvent& release) const noexcept { return ! moved && ! isAway (release); }
+
+    private:
+        static bool isAway (const juce::MouseEvent& e) noexcept
+        {
+            return juce::roundToInt (e.position.getDistanceFrom (e.mouseDownPosition)) >= travel;
+        }
+
+        bool moved = false;
+    };
+
     /** A titled column of filter items; a click selects an item, a second
         click on the selected one clears the filter. */
     class FilterList : public juce::Component,
@@ -43,6 +70,8 @@ public:
 
         void mouseMove (const juce::MouseEvent& e) override;
         void mouseExit (const juce::MouseEvent& e) override;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
         void mouseUp (const juce::MouseEvent& e) override;
         void paint (juce::Graphics& g) override;
         bool tickAnimations (float dt) override;
@@ -59,6 +88,7 @@ public:
         int hovered = -1;
         std::vector<cb::Anim> selectedAmounts;
         std::vector<cb::Anim> hoverAmounts;
+        ClickGesture click;
         bool ticked = false;
 
     private:
@@ -88,6 +118,9 @@ public:
 
     /** One progression of the list (declared in LibraryDrawerRow.h). */
     class Row;
+
+    /** The backdrop's Gaussian blur (declared in LibraryDrawerBlur.h). */
+    class Blur;
 
     /** The visible card behind the controls, with the divider, the count
         line and the empty-result text. */
@@ -138,7 +171,8 @@ public:
     void setOpen (bool open, const juce::Image& snapshot);
 
     /** Recomputes the matching entries, the rows, the count line and the
-        empty text from the filters, the search text and the current key. */
+        empty text from the filters, the search text and the current key and
+        complexity. */
     void refilter (bool scrollToTop);
 
     /** The count line: the active filters and search, then the match count. */
@@ -199,8 +233,9 @@ private:
         rebuild: the other sequence is already in place. */
     void dropReplacedPreview();
 
-    /** The key (tonic pitch class) the rows and the search use. */
-    int currentKey() const;
+    /** The parameters as they will be once the entry is loaded: the current
+        ones with the entry's scale. The rows name their chords with them. */
+    cb::ParamValues valuesAfterLoading (const cb::LibraryEntry& entry) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
 };

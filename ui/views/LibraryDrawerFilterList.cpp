@@ -34,9 +34,19 @@ void LibraryDrawer::FilterList::mouseExit (const juce::MouseEvent&)
     hovered = -1;
 }
 
+void LibraryDrawer::FilterList::mouseDown (const juce::MouseEvent&)
+{
+    click.pressed();
+}
+
+void LibraryDrawer::FilterList::mouseDrag (const juce::MouseEvent& e)
+{
+    click.dragged (e);
+}
+
 void LibraryDrawer::FilterList::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mouseWasDraggedSinceMouseDown())
+    if (! click.isClick (e))
         return;
 
     const auto index = itemAt (e.getPosition().y);

@@ -1,6 +1,7 @@
 #include "ui/views/LibraryDrawerRow.h"
 
-#include "engine/Naming.h"
+#include "library/Strip.h"
+#include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/Theme.h"
@@ -30,19 +31,24 @@ void LibraryDrawer::Row::refreshText (bool animate)
         return;
     }
 
-    const auto key = drawer.currentKey();
-    juce::StringArray names;
     juce::StringArray numerals;
     for (const auto& chord : entry->chords)
-    {
-        names.add (fromUtf8 (cb::chordNameInKey (chord, key, entry->scale)));
         numerals.add (fromUtf8 (chord.roman));
-    }
 
-    chordsLine.set (Theme::pretty (names.joinIntoString (dash)), animate);
+    chordsLine.set (chordsText(), animate);
     titleLine.set (fromUtf8 (entry->name) + dot
                        + Theme::pretty (numerals.joinIntoString (juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x93")))),
                    animate);
+}
+
+juce::String LibraryDrawer::Row::chordsText() const
+{
+    // The strip's own card names, with the scale the load sets.
+    const auto values = drawer.valuesAfterLoading (*entry);
+    juce::StringArray names;
+    for (const auto& slot : cb::toStrip (*entry).slots)
+        names.add (cb::slotName (slot, values, false));
+    return names.joinIntoString (dash);
 }
 
 // ---- mouse ------------------------------------------------------------------------------
@@ -57,9 +63,19 @@ void LibraryDrawer::Row::mouseExit (const juce::MouseEvent&)
     overButton = false;
 }
 
+void LibraryDrawer::Row::mouseDown (const juce::MouseEvent&)
+{
+    click.pressed();
+}
+
+void LibraryDrawer::Row::mouseDrag (const juce::MouseEvent& e)
+{
+    click.dragged (e);
+}
+
 void LibraryDrawer::Row::mouseUp (const juce::MouseEvent& e)
 {
-    if (entry == nullptr || e.mouseWasDraggedSinceMouseDown() || ! getLocalBounds().contains (e.getPosition()))
+    if (entry == nullptr || ! click.isClick (e) || ! getLocalBounds().contains (e.getPosition()))
         return;
 
     const auto& chosen = *entry;
@@ -123,6 +139,18 @@ bool LibraryDrawer::Row::tickAnimations (float dt)
 juce::Rectangle<float> LibraryDrawer::Row::card() const
 {
     return { 0.5f, 3.5f, juce::jmax ((float) getWidth() - 1.0f, 0.0f) - 6.0f, (float) getHeight() - 7.0f };
+}
+
+float LibraryDrawer::Row::linesWidth() const
+{
+    const auto extent = juce::jmax (juce::jmax (card().getRight() - textLeft, 0.0f) - 14.0f, 0.0f);
+    return juce::jmax (extent - juce::jmin (extent, genreWidth) - 12.0f, 0.0f);
+}
+
+ChordNameFit::Fit LibraryDrawer::Row::fittedChords (const juce::String& line) const
+{
+    static const auto font = Theme::uiFont (13.5f, "Semibold", 0.0f);
+    return ChordNameFit::fitLine (line, dash, font, linesWidth());
 }
 
 void LibraryDrawer::Row::paint (juce::Graphics& g)
@@ -208,10 +236,19 @@ void LibraryDrawer::Row::paintTexts (juce::Graphics& g, juce::Rectangle<float> c
                 juce::Rectangle<float> (textLeft + extent - tagWidth, 3.5f, tagWidth, c.getHeight()),
                 juce::Justification::centredRight, false);
 
-    const auto textWidth = juce::jmax (extent - tagWidth - 12.0f, 0.0f);
-    g.setFont (Theme::uiFont (13.5f, "Semibold", 0.0f));
-    drawFadeText (g, chordsLine, { textLeft, cy - 17.0f, textWidth, 18.0f }, juce::Justification::centredLeft,
-                  Theme::text.interpolatedWith (Theme::accent, 0.85f * previewing.value));
+    const auto textWidth = linesWidth();
+    const auto chordsColour = Theme::text.interpolatedWith (Theme::accent, 0.85f * previewing.value);
+    const auto drawChords = [&] (const juce::String& line, float weight, float shift)
+    {
+        if (line.isEmpty() || weight <= 0.001f)
+            return;
+        g.setColour (chordsColour.withMultipliedAlpha (weight * weight));
+        ChordNameFit::draw (g, fittedChords (line), { textLeft, cy - 17.0f + shift, textWidth, 18.0f },
+                            juce::Justification::centredLeft);
+    };
+    const auto t = chordsLine.mix.value;
+    drawChords (chordsLine.from, 1.0f - t, -3.0f * t);
+    drawChords (chordsLine.to, t, 3.0f * (1.0f - t));
 
     g.setFont (Theme::uiFont (11.5f, "Regular", 0.02f));
     drawFadeText (g, titleLine, { textLeft, cy + 2.5f, textWidth, 15.0f }, juce::Justification::centredLeft, Theme::dim);

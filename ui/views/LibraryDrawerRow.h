@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ui/views/LibraryDrawer.h"
+#include "ui/widgets/ChordNameFit.h"
 
-/** One progression in the drawer's list: the chords in the current key, the
-    name with its numerals, the genre, and the round preview button on the
+/** One progression in the drawer's list: the chords as the strip will show
+    them once it is loaded (in the current key, with the current complexity),
+    the name with its numerals, the genre, and the round preview button on the
     left. The list box recycles rows as it scrolls; a row with a null entry
     shows nothing. */
 class LibraryDrawer::Row : public juce::Component,
@@ -17,13 +19,19 @@ public:
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     bool tickAnimations (float dt) override;
 
-    /** Sets the chords and title lines from the entry in the current key,
-        cross-fading when animate is set. */
+    /** Sets the chords and title lines from the entry with the current key
+        and complexity, cross-fading when animate is set. */
     void refreshText (bool animate);
+
+    /** A chords line as the row draws it: fitted to the row's width, chord
+        names whole, ending after a whole chord when it cannot fit. */
+    ChordNameFit::Fit fittedChords (const juce::String& line) const;
 
     LibraryDrawer& drawer;
     const cb::LibraryEntry* entry = nullptr;
@@ -38,10 +46,18 @@ public:
     float progress = 0.0f; // 0..1 through the preview
     bool overButton = false;
     bool ticked = false;
+    ClickGesture click;
 
 private:
+    /** The entry's chords as the strip names them once the entry is loaded,
+        joined by dashes: the text of the chords line. */
+    juce::String chordsText() const;
+
     /** The card inside the row. */
     juce::Rectangle<float> card() const;
+
+    /** The width of the chords and title lines, left of the genre tag. */
+    float linesWidth() const;
 
     void paintCard (juce::Graphics& g, juce::Rectangle<float> c) const;
     void paintButton (juce::Graphics& g, float cy) const;

@@ -2,6 +2,7 @@
 
 #include "engine/Chord.h"
 #include "engine/Complexity.h"
+#include "engine/KeyMap.h"
 #include "engine/Naming.h"
 #include "engine/Voicing.h"
 #include "plugin/VantorChordsProcessor.h"
@@ -130,13 +131,48 @@ juce::ScaledImage PadGrid::Pad::dragImage()
 
 // ---- animation and painting ------------------------------------------------------------
 
+juce::Rectangle<float> PadGrid::Pad::nameBox() const
+{
+    return { 6.0f, 0.0f, (float) juce::jmax (getWidth() - 13, 0), 22.0f };
+}
+
+ChordNameFit::Fit PadGrid::Pad::fittedName (const juce::String& text) const
+{
+    static const auto font = Theme::uiFont (17.0f, "Semibold", 0.0f);
+    return ChordNameFit::fitName (text, font, nameBox().getWidth());
+}
+
+juce::String PadGrid::Pad::keyLabel() const
+{
+    if (owner.processor.keysMode() != cb::KeysMode::Pads)
+        return {};
+    return juce::String (cb::keyName (index));
+}
+
+void PadGrid::Pad::followKeys()
+{
+    lit = ((owner.processor.keyPlayer.litPads.load (std::memory_order_relaxed) >> index) & 1u) != 0;
+
+    const auto label = keyLabel();
+    if (label.isNotEmpty())
+        keyText = label;
+    keyShown.target = label.isNotEmpty() ? 1.0f : 0.0f;
+    if (! keysFollowed)
+        keyShown.value = keyShown.target;
+    keysFollowed = true;
+}
+
 bool PadGrid::Pad::tickAnimations (float dt)
 {
-    press.target = pressed ? 1.0f : 0.0f;
+    followKeys();
+
+    // A held key lights the pad as the mouse does; its sound is the audio thread's.
+    press.target = pressed || lit ? 1.0f : 0.0f;
     hover.target = isMouseOver (false) ? 1.0f : 0.0f;
 
     auto changed = press.tick (dt);
     changed = hover.tick (dt) || changed;
+    changed = keyShown.tick (dt) || changed;
     changed = name.mix.tick (dt) || changed;
     changed = roman.mix.tick (dt) || changed;
     return changed;
@@ -171,12 +207,11 @@ void PadGrid::Pad::paint (juce::Graphics& g)
     g.setColour (Theme::line.interpolatedWith (Theme::dim, 0.35f * hv).interpolatedWith (Theme::accent, p));
     g.drawRoundedRectangle (card, corner, 1.0f);
 
-    g.setFont (Theme::uiFont (17.0f, "Semibold", 0.0f));
     drawCrossFade (name, [&] (const juce::String& text, float factor, float offset)
     {
         g.setColour (Theme::text.withMultipliedAlpha (factor));
-        g.drawFittedText (text, { 6, juce::roundToInt (cy - 18.0f + offset), juce::jmax (w - 13, 0), 22 },
-                          juce::Justification::centred, 1, 0.75f);
+        ChordNameFit::draw (g, fittedName (text), nameBox().translated (0.0f, (float) juce::roundToInt (cy - 18.0f + offset)),
+                            juce::Justification::centred);
     });
 
     g.setFont (Theme::uiFont (11.5f, "Regular", 0.04f));
@@ -187,4 +222,18 @@ void PadGrid::Pad::paint (juce::Graphics& g)
         g.drawText (text, juce::Rectangle<float> (0.5f, cy + 7.0f + offset, (float) w - 1.0f, 14.0f),
                     juce::Justification::centred, false);
     });
+
+    paintKeyLabel (g);
+}
+
+void PadGrid::Pad::paintKeyLabel (juce::Graphics& g) const
+{
+    // Small and quiet in the top-left corner, well above the chord name.
+    const auto v = keyShown.value;
+    if (v <= visible || keyText.isEmpty())
+        return;
+    g.setFont (Theme::uiFont (9.5f, "Semibold", 0.06f));
+    g.setColour (Theme::dim.withMultipliedAlpha (0.8f * v));
+    g.drawText (keyText, juce::Rectangle<float> (8.0f, 5.0f - 2.0f * (1.0f - v), 30.0f, 12.0f),
+                juce::Justification::centredLeft, false);
 }

@@ -4,6 +4,7 @@
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
 #include "ui/views/PadGrid.h"
+#include "ui/widgets/ChordNameFit.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,16 +37,39 @@ public:
         for the pointer to carry during a drag. */
     juce::ScaledImage dragImage();
 
+    /** The name of the keyboard key that plays this pad ("C3" …), or empty
+        while the keyboard does not play pads. */
+    juce::String keyLabel() const;
+
+    /** Whether a held keyboard key plays this pad, as last read from the
+        audio thread. */
+    bool isLit() const noexcept { return lit; }
+
+    /** A chord name as the pad draws it: fitted to its name box, whole. */
+    ChordNameFit::Fit fittedName (const juce::String& text) const;
+
     PadGrid& owner;
     int index;
     FadeText name;
     FadeText roman;
     cb::Anim press;
     cb::Anim hover;
+    cb::Anim keyShown;      // the key label's fade
+    juce::String keyText;   // the label shown, kept while it fades out
     bool pressed = false;
     bool dragStarted = false;
 
 private:
+    /** Reads the keyboard state: the lit mask and the key label. */
+    void followKeys();
+    void paintKeyLabel (juce::Graphics& g) const;
+
+    bool lit = false;
+    bool keysFollowed = false; // the first frame shows the labels at once
+
+    /** Where the name goes, with its top at 0. */
+    juce::Rectangle<float> nameBox() const;
+
     /** The chord name of the held chord with the current complexity: the
         text the pad shows. */
     juce::String heldChordName() const;

@@ -15,6 +15,14 @@ bool GlowSlider::isBeingDragged() const
     return dragGesture || isMouseButtonDown();
 }
 
+void GlowSlider::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! onDoubleClick)
+        juce::Slider::mouseDoubleClick (e);
+    else if (isEnabled())
+        onDoubleClick();
+}
+
 void GlowSlider::startedDragging()
 {
     dragGesture = true;

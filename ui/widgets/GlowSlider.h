@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 /** The rotary control inside every knob: a 270-degree sweep whose glow,
     enablement and eased position are published for ChordLookAndFeel. */
 class GlowSlider : public juce::Slider,
@@ -18,6 +20,12 @@ public:
     /** True while the user holds the mouse button down on the slider or is
         in a drag gesture with it. */
     bool isBeingDragged() const;
+
+    /** A double-click calls onDoubleClick when it is set, instead of
+        returning the slider to its double-click value. */
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+
+    std::function<void()> onDoubleClick;
 
     cb::Anim glowAnim;
     cb::Anim posAnim;

@@ -3,6 +3,7 @@
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/LnfProps.h"
 #include "ui/theme/Theme.h"
+#include "ui/widgets/TextFit.h"
 
 namespace
 {
@@ -24,19 +25,9 @@ float textRoom (const juce::Component& knob)
 
 // The font, tightened just enough for the text to fit the room: first less
 // letter spacing, then, if that is not enough, narrower glyphs.
-juce::Font fitted (juce::Font font, const juce::String& text, float room)
+juce::Font fitted (const juce::Font& font, const juce::String& text, float room)
 {
-    const auto width = font.getStringWidthFloat (text);
-    const auto characters = (float) text.length();
-    if (width <= room || characters <= 0.0f || room <= 0.0f)
-        return font;
-
-    const auto kerning = font.getExtraKerningFactor();
-    const auto tighter = juce::jmax (0.0f, kerning - (width - room) / (font.getHeight() * characters));
-    font.setExtraKerningFactor (tighter);
-    if (const auto tightWidth = font.getStringWidthFloat (text); tightWidth > room)
-        font.setHorizontalScale (font.getHorizontalScale() * room / tightWidth);
-    return font;
+    return TextFit::squeezed (TextFit::tightened (font, text, room, 0.0f), text, room, 0.0f);
 }
 
 // Draws the outgoing and incoming texts of a cross-fade in a row. Squared

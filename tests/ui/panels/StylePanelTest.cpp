@@ -77,9 +77,11 @@ public:
         return 600;
     }
 
-    /** Every managed control of the mode is visible, opaque and in its place;
-        every other one is hidden. */
-    void expectLayout (const std::vector<std::pair<const juce::Component*, Rect>>& shown)
+    /** Every managed control of the mode is visible and in its place, opaque
+        or, for those listed as dimmed, at the dimmed opacity; every other
+        one is hidden. */
+    void expectLayout (const std::vector<std::pair<const juce::Component*, Rect>>& shown,
+                       const std::set<const juce::Component*>& dimmed)
     {
         std::set<const juce::Component*> expectedShown;
         for (const auto& [component, bounds] : shown)
@@ -87,7 +89,8 @@ public:
             expectedShown.insert (component);
             EXPECT_EQ (component->getBounds(), bounds) << component->getName();
             EXPECT_TRUE (component->isVisible()) << component->getName();
-            EXPECT_FLOAT_EQ (component->getAlpha(), 1.0f) << component->getName();
+            const auto opacity = dimmed.count (component) > 0 ? StylePanel::dimmedOpacity : 1.0f;
+            EXPECT_NEAR (component->getAlpha(), opacity, 0.5f / 255.0f) << component->getName();
         }
         for (const auto& r : panel->managed)
         {
@@ -105,7 +108,8 @@ public:
                         { &p.gateKnob, { 16, 86, 80, 88 } },
                         { &p.swingKnob, { 96, 86, 80, 88 } },
                         { &p.humanizeKnob, { 176, 86, 80, 88 } },
-                        { &p.rerollButton, { 262, 101, 78, 26 } } });
+                        { &p.rerollButton, { 262, 101, 78, 26 } } },
+                      { &p.rerollButton } /* HUMANIZE is off by default */);
         EXPECT_FLOAT_EQ (p.heldHint.value, 0.0f);
     }
 
@@ -118,7 +122,8 @@ public:
                         { &p.swingKnob, { 96, 86, 80, 88 } },
                         { &p.octavesKnob, { 176, 86, 80, 88 } },
                         { &p.humanizeKnob, { 256, 86, 80, 88 } },
-                        { &p.rerollButton, { 342, 101, 78, 26 } } });
+                        { &p.rerollButton, { 342, 101, 78, 26 } } },
+                      { &p.rerollButton });
         EXPECT_FLOAT_EQ (p.heldHint.value, 0.0f);
     }
 
@@ -242,7 +247,8 @@ TEST_F (StylePanelTest, OpeningInArpeggioModeShowsThatLayoutAtOnce)
 TEST_F (StylePanelTest, HeldChordsToRhythmFadesTheNewControlsInAtTheirPlaces)
 {
     auto& p = open();
-    expectLayout ({ { &p.humanizeKnob, { 16, 86, 80, 88 } }, { &p.rerollButton, { 102, 101, 78, 26 } } });
+    expectLayout ({ { &p.humanizeKnob, { 16, 86, 80, 88 } }, { &p.rerollButton, { 102, 101, 78, 26 } } },
+                  { &p.rerollButton });
     EXPECT_FLOAT_EQ (p.heldHint.value, 1.0f);
 
     set ("mode", rhythm);
@@ -318,7 +324,8 @@ TEST_F (StylePanelTest, HostAutomationOfTheModeChangesTheLayout)
             expectRhythmLayout();
         else
         {
-            expectLayout ({ { &p.humanizeKnob, { 16, 86, 80, 88 } }, { &p.rerollButton, { 102, 101, 78, 26 } } });
+            expectLayout ({ { &p.humanizeKnob, { 16, 86, 80, 88 } }, { &p.rerollButton, { 102, 101, 78, 26 } } },
+                  { &p.rerollButton });
             EXPECT_FLOAT_EQ (p.heldHint.value, 1.0f);
         }
     }
@@ -408,4 +415,95 @@ TEST_F (StylePanelTest, APanelAtRestAsksForNoRepaint)
     p.modeSwitch.tickAnimations (0.0f);
     EXPECT_FALSE (p.tickAnimations (frame));
     EXPECT_FALSE (p.modeSwitch.tickAnimations (frame));
+}
+
+TEST_F (StylePanelTest, ControlsThatChangeNothingInTheModeAndPatternAreDimmed)
+{
+    auto& p = open();
+    const auto& rate = p.rateBox;
+    const auto& gate = p.gateKnob;
+    const auto& swing = p.swingKnob;
+    const auto& octaves = p.octavesKnob;
+    const auto& reroll = p.rerollButton;
+
+    struct Case
+    {
+        Mode mode;
+        int pattern; // rhythm or arpeggio pattern index
+        int rateIndex;
+        double humanize;
+        std::set<const juce::Component*> dimmed;
+    };
+    const Case cases[] {
+        { heldChords, 0, 3, 0.0, { &reroll } },
+        { heldChords, 0, 3, 0.5, {} },
+        { rhythm, 0, 3, 0.0, { &reroll } },                          // Stabs
+        { rhythm, 4, 0, 0.5, {} },                                   // Push; the rate is not shown
+        { arpeggio, 0, 3, 0.5, {} },                                 // Cascade at 1/16
+        { arpeggio, 0, 2, 0.5, { &swing } },                         // at 1/8T, which does not swing
+        { arpeggio, 1, 0, 0.5, { &swing } },                         // Pendulum at 1/4
+        { arpeggio, 2, 1, 0.5, {} },                                 // Broken Thirds at 1/8
+        { arpeggio, 3, 3, 0.5, { &octaves } },                       // Octave Leap
+        { arpeggio, 4, 3, 0.5, { &rate, &swing } },                  // Gallop
+        { arpeggio, 5, 1, 0.5, { &rate, &swing } },                  // Syncopated 16ths
+        { arpeggio, 6, 3, 0.5, { &rate, &gate, &swing, &octaves } }, // Strum
+        { arpeggio, 6, 3, 0.0, { &rate, &gate, &swing, &octaves, &reroll } },
+        { arpeggio, 0, 3, 0.0, { &reroll } },
+    };
+
+    MouseEvents modeClicks (p.modeSwitch);
+    const float segmentCentres[] { 38.0f, 114.0f, 190.0f };
+    for (const auto& c : cases)
+    {
+        // As a user sets it up: the switch, the pattern and rate menus, the HUMANIZE knob.
+        modeClicks.click ({ segmentCentres[c.mode], 15.0f });
+        ASSERT_EQ (p.mode, c.mode);
+        if (c.mode == rhythm)
+            p.rhythmBox.setSelectedId (c.pattern + 1, juce::sendNotificationSync);
+        if (c.mode == arpeggio)
+            p.arpBox.setSelectedId (c.pattern + 1, juce::sendNotificationSync);
+        p.rateBox.setSelectedId (c.rateIndex + 1, juce::sendNotificationSync);
+        p.humanizeKnob.slider.setValue (c.humanize, juce::sendNotificationSync);
+        settle();
+
+        const auto values = processor().paramValues();
+        const auto label = "mode " + std::to_string (values.mode) + ", rhythm " + std::to_string (values.rhythm)
+                         + ", arp " + std::to_string (values.arp) + ", rate " + std::to_string (values.rate)
+                         + ", humanize " + std::to_string (values.humanize);
+        for (const auto& r : p.managed)
+        {
+            if (! r.shown)
+                continue;
+            const auto dimmed = c.dimmed.count (r.component) > 0;
+            const auto opacity = dimmed ? StylePanel::dimmedOpacity : 1.0f;
+            EXPECT_NEAR (r.component->getAlpha(), opacity, 0.5f / 255.0f) << label << ", control " << (int) r.control;
+            EXPECT_TRUE (r.component->isEnabled()) << label << ": still usable";
+            EXPECT_TRUE (r.component->isVisible()) << label;
+        }
+        for (const auto* dimmedControl : c.dimmed)
+            EXPECT_TRUE (dimmedControl->isVisible()) << label << ": only shown controls are listed";
+    }
+}
+
+TEST_F (StylePanelTest, ADimmedControlEasesBackWhenItMattersAgain)
+{
+    set ("mode", arpeggio);
+    auto& p = open();
+    ASSERT_NEAR (p.rerollButton.getAlpha(), StylePanel::dimmedOpacity, 0.5f / 255.0f) << "HUMANIZE is off";
+
+    // Turning HUMANIZE up lights RE-ROLL over a few frames, not at once.
+    p.humanizeKnob.slider.setValue (0.3, juce::sendNotificationSync);
+    EXPECT_TRUE (p.tickAnimations (frame));
+    EXPECT_GT (p.rerollButton.getAlpha(), StylePanel::dimmedOpacity + 0.01f);
+    EXPECT_LT (p.rerollButton.getAlpha(), 0.99f);
+    EXPECT_LT (settle(), 120);
+    EXPECT_FLOAT_EQ (p.rerollButton.getAlpha(), 1.0f);
+
+    // The host picks Strum: four controls dim, and they still take their values.
+    set ("arp", 6.0f);
+    settle();
+    for (auto* inert : std::initializer_list<juce::Component*> { &p.rateBox, &p.gateKnob, &p.swingKnob, &p.octavesKnob })
+        EXPECT_NEAR (inert->getAlpha(), StylePanel::dimmedOpacity, 0.5f / 255.0f) << inert->getName();
+    p.gateKnob.slider.setValue (0.3, juce::sendNotificationSync);
+    EXPECT_NEAR (parameter ("gate"), 0.3f, 1.0e-6f);
 }

@@ -98,6 +98,17 @@ public:
         }
     }
 
+    /** A user's double-click on the inversion knob, event by event. */
+    void doubleClickVoicingKnob()
+    {
+        const juce::Point<float> centre { 38.0f, 38.0f };
+        MouseEvents mouse (voicingSlider());
+        mouse.click (centre);
+        mouse.down (centre);
+        voicingSlider().mouseDoubleClick (mouse.at (centre));
+        mouse.up (centre);
+    }
+
     juce::Point<float> resetCentre() const { return panel.resetButton.getLocalBounds().getCentre().toFloat(); }
 
     testing_support::Host host;
@@ -292,6 +303,55 @@ TEST_F (VoicingPanelTest, ResetClearsOnlyTheSelectedSlotsOverride)
     mouse.click (resetCentre());
     EXPECT_EQ (processor().strip.slots[2].inversionOverride, 2);
     EXPECT_EQ (changes, 1);
+}
+
+TEST_F (VoicingPanelTest, DoubleClickingTheKnobWithASlotSelectedClearsItsOverride)
+{
+    set ("inversion", 2.0f);
+    processor().rebuildPreview();
+    const auto globalOnly = playedChords (host);
+
+    struct Case
+    {
+        const char* what;
+        std::optional<int32_t> overrideBefore;
+    };
+    for (const auto& c : { Case { "an override of its own", 1 }, Case { "no override", std::nullopt } })
+    {
+        panel.setSelectedSlot (2);
+        if (c.overrideBefore)
+            turnVoicingKnob (*c.overrideBefore);
+        settle();
+        ASSERT_EQ (processor().strip.slots[2].inversionOverride, c.overrideBefore) << c.what;
+        const auto changesBefore = changes;
+        const auto generationBefore = processor().engine.current.load()->generation;
+
+        doubleClickVoicingKnob();
+
+        EXPECT_EQ (overrides(), std::vector<std::optional<int32_t>> (4)) << c.what << ": not pinned to Root";
+        EXPECT_FLOAT_EQ (inversionParameter(), 2.0f) << c.what;
+        EXPECT_EQ (panel.selectedSlot, 2) << c.what;
+        EXPECT_DOUBLE_EQ (voicingSlider().getValue(), 2.0) << c.what << ": the knob shows the global inversion";
+        EXPECT_FLOAT_EQ (panel.resetButton.shown.target, 0.0f) << c.what;
+        EXPECT_GT (changes, changesBefore) << c.what;
+        EXPECT_GT (processor().engine.current.load()->generation, generationBefore) << c.what << ": the preview was rebuilt";
+        EXPECT_EQ (playedChords (host), globalOnly) << c.what;
+
+        panel.setSelectedSlot (-1);
+    }
+}
+
+TEST_F (VoicingPanelTest, DoubleClickingTheKnobWithoutASelectionResetsTheGlobalInversion)
+{
+    set ("inversion", 2.0f);
+    processor().strip.slots[1].inversionOverride = 3;
+
+    doubleClickVoicingKnob();
+
+    EXPECT_FLOAT_EQ (inversionParameter(), 0.0f);
+    EXPECT_DOUBLE_EQ (voicingSlider().getValue(), 0.0);
+    EXPECT_EQ (overrides(), (std::vector<std::optional<int32_t>> { {}, 3, {}, {} }));
+    EXPECT_EQ (changes, 0);
 }
 
 TEST_F (VoicingPanelTest, DeselectingReattachesTheKnobToTheParameter)

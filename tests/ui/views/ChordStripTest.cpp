@@ -1,7 +1,9 @@
 #include "engine/EventAssembly.h"
 #include "plugin/MidiExport.h"
 #include "support/MouseEvents.h"
+#include "support/WholeChords.h"
 #include "plugin/PlaybackHarness.h"
+#include "ui/editor/VantorChordsEditor.h"
 #include "ui/views/ChordStrip.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,35 @@ juce::var padPayload (int root, int quality, int bass, const char* roman, const 
     object->setProperty ("roman", roman);
     object->setProperty ("name", name);
     return juce::var (object);
+}
+
+/** Slots of these lengths, each with its own numeral ("0", "1", ...) so
+    that every card can be told apart. */
+std::vector<cb::StripSlot> numberedSlots (const std::vector<double>& lengths)
+{
+    std::vector<cb::StripSlot> slots;
+    for (size_t k = 0; k < lengths.size(); ++k)
+    {
+        auto s = slot ((int) k % 12, cb::Quality::Major, "", lengths[k]);
+        s.chord.roman = std::to_string (k);
+        slots.push_back (s);
+    }
+    return slots;
+}
+
+/** The numerals of numberedSlots (lengths) without the one at index. */
+std::vector<std::string> numbersWithout (size_t count, size_t index)
+{
+    std::vector<std::string> out;
+    for (size_t k = 0; k < count; ++k)
+        if (k != index)
+            out.push_back (std::to_string (k));
+    return out;
+}
+
+juce::KeyPress key (int code, int modifiers = 0)
+{
+    return { code, juce::ModifierKeys (modifiers), 0 };
 }
 
 class ChordStripTest : public ::testing::Test
@@ -83,18 +114,38 @@ public:
         return out;
     }
 
+    /** A MIDI keyboard key goes down or up in the next audio block. */
+    void playKey (int note, bool down)
+    {
+        juce::AudioBuffer<float> buffer (0, 512);
+        host.midi.clear();
+        host.midi.addEvent (down ? juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, note), 0);
+        processor().processBlock (buffer, host.midi);
+    }
+
+    void setKeys (cb::KeysMode mode)
+    {
+        auto* parameter = processor().apvts.getParameter ("keys");
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) mode));
+    }
+
     /** Points on card i, in the strip's coordinates. */
     juce::Point<float> body (int i) const { return { strip.cards[(size_t) i].x.value + strip.cards[(size_t) i].w.value / 2.0f, 30.0f }; }
     juce::Point<float> pill (int i) const { return { strip.cards[(size_t) i].x.value + 20.0f, 55.0f }; }
-    juce::Point<float> cross (int i) const
-    {
-        return { strip.cards[(size_t) i].x.value + strip.cards[(size_t) i].w.value - 10.0f, 28.0f };
-    }
+    juce::Point<float> cross (int i) const { return strip.cardRects (i).remove.getCentre(); }
     juce::Point<float> emptyWell() const { return { 700.0f, 44.0f }; }
 
     juce::DragAndDropTarget::SourceDetails drag (const juce::var& payload, float x)
     {
         return { payload, nullptr, { juce::roundToInt (x), 44 } };
+    }
+
+    /** The pointer comes onto card i, up onto its ×, and clicks there. */
+    void clickCross (int i)
+    {
+        mouse.move (body (i));
+        mouse.move (cross (i));
+        mouse.click (cross (i));
     }
 
     testing_support::Host host;
@@ -141,7 +192,10 @@ TEST_F (ChordStripTest, HitTestingFindsCardsAndTheirParts)
     EXPECT_EQ (strip.slotAt ({ body (0).x, 10.0f }), -1); // above the card band
     EXPECT_EQ (strip.partAt (1, body (1)), Part::body);
     EXPECT_EQ (strip.partAt (1, pill (1)), Part::length);
+    EXPECT_EQ (strip.slotAt (cross (1)), -1) << "a hidden × takes no clicks";
+    mouse.move (body (1));
     EXPECT_EQ (strip.partAt (1, cross (1)), Part::remove);
+    EXPECT_EQ (strip.slotAt (cross (1)), 1) << "the × rises above the band and belongs to its card";
     EXPECT_EQ (strip.partAt (7, body (1)), Part::none);
 }
 
@@ -234,7 +288,7 @@ TEST_F (ChordStripTest, RemoveCrossRemovesAndKeepsTheSelectionOnItsChord)
         SCOPED_TRACE ("selected " + std::to_string (c.selected) + ", removed " + std::to_string (c.removed));
         fill();
         strip.setSelected (c.selected);
-        mouse.click (cross (c.removed));
+        clickCross (c.removed);
         EXPECT_EQ (processor().strip.slots.size(), 3u);
         EXPECT_EQ (strip.cards.size(), 3u);
         EXPECT_EQ (strip.selectedIndex, c.selectedAfter);
@@ -244,6 +298,247 @@ TEST_F (ChordStripTest, RemoveCrossRemovesAndKeepsTheSelectionOnItsChord)
         EXPECT_EQ (strip.leavingCards[0].appear.target, 0.0f);
         tick (1.0f);
         EXPECT_TRUE (strip.leavingCards.empty());
+    }
+}
+
+TEST_F (ChordStripTest, EveryCardCanBeRemovedWhereItsCrossIsDrawn)
+{
+    // Sixteen chords as in a full progression: half-bar cards beside two-bar ones.
+    const std::vector<double> mixed { 0.5, 0.5, 1.0, 2.0, 0.5, 0.5, 1.0, 1.0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 };
+    std::vector<double> narrowest; // half-bar cards about 10 px wide
+    for (int k = 0; k < 16; ++k)
+        narrowest.push_back (k % 2 == 0 ? 0.5 : 2.0);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<double> lengths;
+    };
+    const std::vector<Case> cases {
+        { "1 one-bar card", { 1.0 } },
+        { "8 one-bar cards", std::vector<double> (8, 1.0) },
+        { "15 one-bar cards", std::vector<double> (15, 1.0) },
+        { "16 one-bar cards", std::vector<double> (16, 1.0) },
+        { "16 cards of mixed lengths", mixed },
+        { "16 half-bar and two-bar cards", narrowest },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (size_t i = 0; i < c.lengths.size(); ++i)
+        {
+            SCOPED_TRACE (std::string (c.what) + ", card " + std::to_string (i));
+            fill (numberedSlots (c.lengths));
+            tick (2.0f); // every card settles in its place
+            ASSERT_TRUE (strip.leavingCards.empty());
+            const auto index = (int) i;
+
+            const auto rects = strip.cardRects (index);
+            EXPECT_FALSE (rects.remove.intersects (rects.name)) << "the × is never drawn over the name";
+            EXPECT_FALSE (rects.remove.intersects (rects.pill));
+            EXPECT_TRUE (strip.getLocalBounds().toFloat().contains (rects.remove));
+            for (int other = 0; other < (int) strip.cards.size(); ++other)
+            {
+                if (other != index)
+                {
+                    EXPECT_FALSE (rects.remove.intersects (strip.cardRects (other).body)) << "card " << other;
+                }
+            }
+
+            // Hovering the card shows its × under the pointer.
+            mouse.move (body (index));
+            mouse.move (cross (index));
+            tick (1.0f);
+            EXPECT_EQ (strip.hoverIndex, index);
+            EXPECT_FLOAT_EQ (strip.cards[i].hover.value, 1.0f);
+
+            mouse.click (cross (index));
+            EXPECT_EQ (romans(), numbersWithout (c.lengths.size(), i));
+            ASSERT_EQ (strip.leavingCards.size(), 1u);
+            EXPECT_EQ (strip.leavingCards[0].appear.target, 0.0f);
+            EXPECT_FLOAT_EQ (strip.leavingCards[0].x.value, rects.body.getX());
+        }
+    }
+}
+
+TEST_F (ChordStripTest, DeleteAndBackspaceRemoveTheSelectedCardAsItsCrossDoes)
+{
+    for (const auto code : { juce::KeyPress::deleteKey, juce::KeyPress::backspaceKey })
+    {
+        for (const auto selected : { 0, 2, 3 })
+        {
+            SCOPED_TRACE ((code == juce::KeyPress::deleteKey ? "Delete, card " : "Backspace, card ") + std::to_string (selected));
+
+            // The record the × leaves behind, to compare with.
+            fill (numberedSlots ({ 1.0, 0.5, 2.0, 1.0 }));
+            tick (2.0f);
+            strip.setSelected (selected);
+            clickCross (selected);
+            ASSERT_EQ (strip.leavingCards.size(), 1u);
+            const auto byCross = strip.leavingCards[0];
+            const auto romansByCross = romans();
+            tick (1.0f);
+
+            fill (numberedSlots ({ 1.0, 0.5, 2.0, 1.0 }));
+            tick (2.0f);
+            strip.setSelected (selected);
+            selections.clear();
+            EXPECT_TRUE (strip.handleRemoveKey (key (code)));
+
+            EXPECT_EQ (romans(), romansByCross);
+            EXPECT_EQ (romans(), numbersWithout (4, (size_t) selected));
+            EXPECT_EQ (strip.cards.size(), 3u);
+            EXPECT_EQ (strip.selectedIndex, -1);
+            EXPECT_EQ (selections, std::vector<int> { -1 });
+            ASSERT_EQ (strip.leavingCards.size(), 1u);
+            const auto& byKey = strip.leavingCards[0];
+            EXPECT_EQ (byKey.appear.target, 0.0f);
+            EXPECT_EQ (byKey.appear.value, byCross.appear.value);
+            EXPECT_EQ (byKey.x.value, byCross.x.value);
+            EXPECT_EQ (byKey.w.value, byCross.w.value);
+            EXPECT_EQ (byKey.name.to, byCross.name.to);
+            EXPECT_EQ (byKey.lengthBars, byCross.lengthBars);
+            tick (1.0f);
+            EXPECT_TRUE (strip.leavingCards.empty()) << "the card fades out";
+        }
+    }
+}
+
+TEST_F (ChordStripTest, KeysThatRemoveNothingAreNotUsed)
+{
+    struct Case
+    {
+        const char* what;
+        int selected;
+        juce::KeyPress pressed;
+    };
+    const std::vector<Case> cases {
+        { "Delete with nothing selected", -1, key (juce::KeyPress::deleteKey) },
+        { "Backspace with nothing selected", -1, key (juce::KeyPress::backspaceKey) },
+        { "another key", 1, key ('a') },
+        { "Escape", 1, key (juce::KeyPress::escapeKey) },
+        { "Shift+Delete", 1, key (juce::KeyPress::deleteKey, juce::ModifierKeys::shiftModifier) },
+        { "Cmd+Backspace", 1, key (juce::KeyPress::backspaceKey, juce::ModifierKeys::commandModifier) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        fill();
+        strip.setSelected (c.selected);
+        EXPECT_FALSE (strip.handleRemoveKey (c.pressed));
+        EXPECT_EQ (processor().strip.slots.size(), 4u);
+        EXPECT_EQ (strip.selectedIndex, c.selected);
+        EXPECT_TRUE (strip.leavingCards.empty());
+    }
+}
+
+TEST (ChordStripInTheEditor, DeleteReachesTheStripOnlyWhileTheLibraryIsClosed)
+{
+    VantorChordsProcessor processor;
+    VantorChordsEditor editor (processor);
+    for (const auto& s : { slot (0, cb::Quality::Major, "I"), slot (5, cb::Quality::Major, "IV"), slot (7, cb::Quality::Major, "V") })
+        processor.strip.add (s);
+    processor.stripChanged();
+    editor.changeListenerCallback (&processor.changeBroadcaster);
+    editor.strip.setSelected (1);
+
+    editor.header.libraryButton.setToggleState (true, juce::sendNotificationSync);
+    ASSERT_TRUE (editor.isLibraryOpen());
+    for (const auto code : { juce::KeyPress::deleteKey, juce::KeyPress::backspaceKey })
+        EXPECT_FALSE (editor.keyPressed (key (code))) << "the drawer has the keys";
+    EXPECT_EQ (processor.strip.slots.size(), 3u);
+
+    editor.header.libraryButton.setToggleState (false, juce::sendNotificationSync);
+    ASSERT_FALSE (editor.isLibraryOpen());
+    EXPECT_TRUE (editor.keyPressed (key (juce::KeyPress::backspaceKey)));
+    ASSERT_EQ (processor.strip.slots.size(), 2u);
+    EXPECT_EQ (processor.strip.slots[1].chord.roman, "V");
+    EXPECT_FALSE (editor.keyPressed (key (juce::KeyPress::deleteKey))) << "nothing is selected any more";
+    EXPECT_EQ (processor.strip.slots.size(), 2u);
+}
+
+TEST_F (ChordStripTest, HoverFollowsThePointerWhenTheCardsChange)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<double> lengths;
+        std::function<void (ChordStripTest&)> pointAndChange;
+        int hoveredAfter;
+    };
+    const std::vector<Case> cases {
+        { "a half-bar card before the pointer is deleted: the next card slides under it",
+          { 1.0, 0.5, 1.0, 1.0, 1.0 },
+          [] (ChordStripTest& t)
+          {
+              t.mouse.move ({ t.strip.cards[2].x.value + 7.0f, 40.0f });
+              t.strip.setSelected (1);
+              t.strip.handleRemoveKey (key (juce::KeyPress::deleteKey));
+          },
+          1 },
+        { "a two-bar card before the pointer is deleted: no card is left under it",
+          { 2.0, 1.0, 1.0, 1.0 },
+          [] (ChordStripTest& t)
+          {
+              t.mouse.move (t.body (2));
+              t.strip.setSelected (0);
+              t.strip.handleRemoveKey (key (juce::KeyPress::backspaceKey));
+          },
+          -1 },
+        { "the first card is carried to the third place and released",
+          { 1.0, 1.0, 1.0, 1.0 },
+          [] (ChordStripTest& t)
+          {
+              const auto from = t.body (0);
+              const auto to = juce::Point<float> (328.0f + from.x - t.strip.cards[0].x.value, 30.0f);
+              t.mouse.move (from);
+              t.mouse.down (from);
+              t.mouse.drag (from + juce::Point<float> (10.0f, 0.0f));
+              t.mouse.drag (to);
+              t.mouse.up (to);
+          },
+          2 },
+        { "a card before the pointer grows to two bars elsewhere",
+          { 1.0, 1.0, 1.0, 1.0 },
+          [] (ChordStripTest& t)
+          {
+              t.mouse.move (t.body (1));
+              t.processor().strip.slots[0].lengthBars = 2.0;
+              t.strip.refresh();
+          },
+          0 },
+        { "a shorter progression arrives",
+          { 1.0, 1.0, 1.0, 1.0 },
+          [] (ChordStripTest& t)
+          {
+              t.mouse.move (t.body (3));
+              t.processor().strip.slots.resize (2);
+              t.strip.refresh();
+          },
+          -1 },
+        { "the pointer left the strip before a card was deleted",
+          { 1.0, 1.0, 1.0, 1.0 },
+          [] (ChordStripTest& t)
+          {
+              t.mouse.move (t.body (2));
+              t.mouse.exit ({ t.body (2).x, -30.0f });
+              t.strip.setSelected (0);
+              t.strip.handleRemoveKey (key (juce::KeyPress::deleteKey));
+          },
+          -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        fill (numberedSlots (c.lengths));
+        tick (1.0f);
+        c.pointAndChange (*this);
+        tick (1.0f);
+        EXPECT_EQ (strip.hoverIndex, c.hoveredAfter);
+        for (int i = 0; i < (int) strip.cards.size(); ++i)
+            EXPECT_EQ (strip.cards[(size_t) i].hover.target, i == c.hoveredAfter ? 1.0f : 0.0f) << "card " << i;
+        mouse.exit ({ 0.0f, -30.0f });
     }
 }
 
@@ -401,6 +696,55 @@ TEST_F (ChordStripTest, AFullStripRefusesPadsAndFlashes)
     EXPECT_EQ (strip.rejectFlash.target, 1.0f) << "the flash holds for 0.14 s";
     tick (0.1f);
     EXPECT_EQ (strip.rejectFlash.target, 0.0f);
+}
+
+TEST_F (ChordStripTest, AFullStripSaysSoWhileAPadHoversIt)
+{
+    const auto payload = padPayload (5, 0, -1, "IV", "F");
+    const auto noticeShown = [this] { return strip.fullNotice.target == 1.0f && strip.fullNotice.value == 1.0f; };
+    const auto noticeGone = [this] { return strip.fullNotice.target == 0.0f && strip.fullNotice.value == 0.0f; };
+
+    fill (std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I")));
+    EXPECT_EQ (ChordStrip::fullNoticeText, juce::String::fromUTF8 ("16 chords \xe2\x80\x94 the strip is full"));
+    EXPECT_TRUE (noticeGone());
+
+    // Hovering, then leaving.
+    strip.itemDragEnter (drag (payload, 300.0f));
+    tick (1.0f);
+    EXPECT_TRUE (noticeShown()) << "it outlasts the outline's flash";
+    strip.itemDragMove (drag (payload, 500.0f));
+    tick (1.0f);
+    EXPECT_TRUE (noticeShown());
+    strip.itemDragExit (drag (payload, 900.0f));
+    tick (1.0f);
+    EXPECT_TRUE (noticeGone());
+
+    // Hovering, then dropping: the drop is refused and the notice goes.
+    strip.itemDragEnter (drag (payload, 300.0f));
+    strip.itemDragMove (drag (payload, 320.0f));
+    tick (1.0f);
+    EXPECT_TRUE (noticeShown());
+    strip.itemDropped (drag (payload, 320.0f));
+    tick (1.0f);
+    EXPECT_TRUE (noticeGone());
+    EXPECT_EQ (processor().strip.slots.size(), 16u);
+
+    // A strip with room takes the pad without a word.
+    for (const auto count : { 0, 4, 15 })
+    {
+        SCOPED_TRACE (std::to_string (count) + " cards");
+        fill (std::vector<cb::StripSlot> ((size_t) count, slot (0, cb::Quality::Major, "I")));
+        strip.itemDragEnter (drag (payload, 300.0f));
+        tick (0.5f);
+        EXPECT_TRUE (noticeGone());
+        strip.itemDragMove (drag (payload, 320.0f));
+        tick (0.5f);
+        EXPECT_TRUE (noticeGone());
+        strip.itemDropped (drag (payload, 320.0f));
+        tick (0.5f);
+        EXPECT_TRUE (noticeGone());
+        EXPECT_EQ (processor().strip.slots.size(), (size_t) count + 1);
+    }
 }
 
 TEST_F (ChordStripTest, LeavingWithAPadHidesThePhantom)
@@ -574,4 +918,117 @@ TEST_F (ChordStripTest, ExternalDragsWriteTheSameFileAsTheExport)
     EXPECT_FALSE (strip.prepareExternalDrag ("slot:4", files));
     EXPECT_FALSE (strip.prepareExternalDrag ("slot:-1", files));
     EXPECT_TRUE (files.isEmpty());
+}
+
+TEST_F (ChordStripTest, NarrowCardsShowWholeChordNamesNeverAPartOfOne)
+{
+    // Sixteen one-bar cards in C major: B♭maj7 and Am(maj7) turn by turn,
+    // each far wider at the card's size than the card's name box.
+    processor().apvts.getParameter ("root")->setValueNotifyingHost (0.0f);
+    processor().apvts.getParameter ("scale")->setValueNotifyingHost (0.0f);
+    processor().apvts.getParameter ("complexity")->setValueNotifyingHost (0.0f);
+    std::vector<cb::StripSlot> slots;
+    for (int i = 0; i < ChordStrip::maxSlots; ++i)
+        slots.push_back (i % 2 == 0 ? slot (10, cb::Quality::Major7, "bVII") : slot (9, cb::Quality::MinorMajor7, "vi"));
+    fill (slots);
+
+    const juce::String names[] { juce::String::fromUTF8 ("B\xe2\x99\xadmaj7"), "Am(maj7)" };
+    const juce::String shortNames[] { juce::String::fromUTF8 ("B\xe2\x99\xad\xce\x94" "7"),
+                                      juce::String::fromUTF8 ("Am\xce\x94" "7") };
+    ASSERT_EQ (strip.cards.size(), (size_t) ChordStrip::maxSlots);
+    for (int i = 0; i < ChordStrip::maxSlots; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& name = strip.cards[(size_t) i].name.to;
+        ASSERT_EQ (name, names[i % 2]);
+
+        const auto box = strip.cardRects (i).name;
+        const auto fit = ChordStrip::fitCardName (name, box.getWidth());
+        EXPECT_TRUE (fit.text == name || fit.text == shortNames[i % 2]) << fit.text;
+        EXPECT_TRUE (fit.fits);
+        EXPECT_LE (fit.font.getStringWidthFloat (fit.text), box.getWidth() + 0.01f) << fit.text;
+        EXPECT_GE (fit.font.getHeight(), ChordNameFit::minimumHeight);
+
+        // Dragging the card out shows its whole name.
+        EXPECT_EQ (ChordStrip::fitDragLabel (name).text, name);
+    }
+
+    // The strip's drag label holds whole chords only.
+    const auto label = strip.stripLabel();
+    const auto fit = ChordStrip::fitDragLabel (label);
+    EXPECT_TRUE (testing_support::showsWholeChords (fit.text, label, juce::String::fromUTF8 (" \xe2\x80\x93 ")));
+    EXPECT_TRUE (fit.fits);
+}
+
+// ---- the keyboard -------------------------------------------------------------------------
+
+TEST_F (ChordStripTest, AHeldKeyLightsItsCardAsPlaybackDoesAndOnlyThatCard)
+{
+    fill();
+    setKeys (cb::KeysMode::Strip);
+
+    const struct
+    {
+        int note;
+        int card; // -1: past the last card, nothing lights
+    } cases[] { { 48, 0 }, { 50, 1 }, { 52, 2 }, { 53, 3 }, { 55, -1 } };
+    for (const auto& c : cases)
+    {
+        playKey (c.note, true);
+        tick (1.0f);
+        for (int i = 0; i < (int) strip.cards.size(); ++i)
+        {
+            EXPECT_EQ (strip.isCardLit (i), i == c.card) << "note " << c.note << ", card " << i;
+            EXPECT_EQ (strip.cards[(size_t) i].playing.value, i == c.card ? 1.0f : 0.0f) << "note " << c.note << ", card " << i;
+        }
+
+        playKey (c.note, false);
+        tick (1.0f);
+        for (int i = 0; i < (int) strip.cards.size(); ++i)
+            EXPECT_FALSE (strip.isCardLit (i)) << "note " << c.note << ", card " << i;
+        if (c.card >= 0)
+        {
+            EXPECT_LT (strip.cards[(size_t) c.card].playing.value, 0.05f) << c.note;
+        }
+    }
+
+    // While the keyboard plays the pads, the cards stay dark.
+    setKeys (cb::KeysMode::Pads);
+    playKey (48, true);
+    tick (1.0f);
+    for (int i = 0; i < (int) strip.cards.size(); ++i)
+        EXPECT_FALSE (strip.isCardLit (i)) << i;
+    playKey (48, false);
+}
+
+TEST_F (ChordStripTest, CardsShowTheirKeysOnlyWhileTheKeyboardPlaysTheStrip)
+{
+    fill();
+    const char* const names[] { "C3", "D3", "E3", "F3" };
+    const struct
+    {
+        cb::KeysMode mode;
+        bool shown;
+    } cases[] { { cb::KeysMode::Off, false }, { cb::KeysMode::Strip, true }, { cb::KeysMode::Pads, false },
+                { cb::KeysMode::Strip, true }, { cb::KeysMode::Off, false } };
+    for (const auto& c : cases)
+    {
+        setKeys (c.mode);
+        tick (1.0f);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ (strip.keyLabel (i), c.shown ? names[i] : "") << (int) c.mode << ", card " << i;
+            EXPECT_EQ (strip.cards[(size_t) i].keyShown.value, c.shown ? 1.0f : 0.0f) << (int) c.mode << ", card " << i;
+        }
+        EXPECT_EQ (strip.keyLabel (4), "") << "no card there";
+    }
+
+    // The label fades out rather than vanishing, keeping its text meanwhile.
+    setKeys (cb::KeysMode::Strip);
+    tick (1.0f);
+    setKeys (cb::KeysMode::Off);
+    strip.tickAnimations (1.0f / 60.0f);
+    EXPECT_GT (strip.cards[2].keyShown.value, 0.5f);
+    EXPECT_LT (strip.cards[2].keyShown.value, 1.0f);
+    EXPECT_EQ (strip.cards[2].keyText, "E3");
 }

@@ -1,12 +1,15 @@
 #include "tests/ui/views/LibraryDrawerTestSupport.h"
 
 #include "library/Strip.h"
+#include "support/WholeChords.h"
 #include "ui/editor/VantorChordsEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace library_drawer_test;
 
@@ -234,41 +237,122 @@ TEST_F (LibraryDrawerTest, LaysOutFiltersSearchAndListInsideThePanel)
 
 // ---- rows --------------------------------------------------------------------------------
 
-TEST_F (LibraryDrawerTest, RowTextsReadInTheCurrentKey)
+TEST_F (LibraryDrawerTest, RowTextsReadAsTheStripWillAfterLoading)
 {
     struct Case
     {
         const char* id;
         float root;
+        float complexity;
         const char* chords;
         const char* title;
     };
+    const char* const stairway = "Stairway Down \xc2\xb7 I\xe2\x80\x93V\xe2\x80\x93vi\xe2\x80\x93I\xe2\x80\x93IV\xe2\x80\x93I\xe2\x80\x93ii\xe2\x80\x93V";
+    const char* const nebula = "Nebula Drift \xc2\xb7 I\xe2\x80\x93\xe2\x99\xadVI\xe2\x80\x93IV\xe2\x80\x93iv";
+    const char* const soulFlip = "Soul Flip \xc2\xb7 \xe2\x99\xadVI\xe2\x80\x93\xe2\x99\xadVII\xe2\x80\x93i";
+    const char* const confession = "Quiet Confession \xc2\xb7 vi\xe2\x80\x93IV\xe2\x80\x93I\xe2\x80\x93V";
     const Case cases[] {
-        // Slash chords.
-        { "pop-008", 0.0f, "C \xe2\x80\x93 G/B \xe2\x80\x93 Am \xe2\x80\x93 C/G \xe2\x80\x93 F \xe2\x80\x93 C/E \xe2\x80\x93 Dm \xe2\x80\x93 G",
-          "Stairway Down \xc2\xb7 I\xe2\x80\x93V\xe2\x80\x93vi\xe2\x80\x93I\xe2\x80\x93IV\xe2\x80\x93I\xe2\x80\x93ii\xe2\x80\x93V" },
-        { "pop-008", 9.0f,
-          "A \xe2\x80\x93 E/G\xe2\x99\xaf \xe2\x80\x93 F\xe2\x99\xafm \xe2\x80\x93 A/E \xe2\x80\x93 D \xe2\x80\x93 A/C\xe2\x99\xaf \xe2\x80\x93 Bm \xe2\x80\x93 E",
-          "Stairway Down \xc2\xb7 I\xe2\x80\x93V\xe2\x80\x93vi\xe2\x80\x93I\xe2\x80\x93IV\xe2\x80\x93I\xe2\x80\x93ii\xe2\x80\x93V" },
-        // Borrowed chords (bVI and iv in a major key).
-        { "vantor-001", 0.0f, "Cmaj9 \xe2\x80\x93 A\xe2\x99\xadmaj7 \xe2\x80\x93 Fmaj9 \xe2\x80\x93 Fm6",
-          "Nebula Drift \xc2\xb7 I\xe2\x80\x93\xe2\x99\xadVI\xe2\x80\x93IV\xe2\x80\x93iv" },
-        { "vantor-001", 9.0f, "Amaj9 \xe2\x80\x93 Fmaj7 \xe2\x80\x93 Dmaj9 \xe2\x80\x93 Dm6",
-          "Nebula Drift \xc2\xb7 I\xe2\x80\x93\xe2\x99\xadVI\xe2\x80\x93IV\xe2\x80\x93iv" },
+        // Triads as written: slash chords.
+        { "pop-008", 0.0f, 0.0f, "C \xe2\x80\x93 G/B \xe2\x80\x93 Am \xe2\x80\x93 C/G \xe2\x80\x93 F \xe2\x80\x93 C/E \xe2\x80\x93 Dm \xe2\x80\x93 G", stairway },
+        { "pop-008", 9.0f, 0.0f,
+          "A \xe2\x80\x93 E/G\xe2\x99\xaf \xe2\x80\x93 F\xe2\x99\xafm \xe2\x80\x93 A/E \xe2\x80\x93 D \xe2\x80\x93 A/C\xe2\x99\xaf \xe2\x80\x93 Bm \xe2\x80\x93 E", stairway },
+        // Sevenths keep the slash basses.
+        { "pop-008", 0.0f, 1.0f,
+          "Cmaj7 \xe2\x80\x93 G7/B \xe2\x80\x93 Am7 \xe2\x80\x93 Cmaj7/G \xe2\x80\x93 Fmaj7 \xe2\x80\x93 Cmaj7/E \xe2\x80\x93 Dm7 \xe2\x80\x93 G7", stairway },
+        // Borrowed chords (bVI and iv in a major key), written with extensions
+        // that the lower levels keep.
+        { "vantor-001", 0.0f, 0.0f, "Cmaj9 \xe2\x80\x93 A\xe2\x99\xadmaj7 \xe2\x80\x93 Fmaj9 \xe2\x80\x93 Fm6", nebula },
+        { "vantor-001", 9.0f, 0.0f, "Amaj9 \xe2\x80\x93 Fmaj7 \xe2\x80\x93 Dmaj9 \xe2\x80\x93 Dm6", nebula },
+        { "vantor-001", 9.0f, 1.0f, "Amaj9 \xe2\x80\x93 Fmaj7 \xe2\x80\x93 Dmaj9 \xe2\x80\x93 Dm6", nebula },
         // A minor-key entry.
-        { "hiphop-023", 0.0f, "A\xe2\x99\xadmaj7 \xe2\x80\x93 B\xe2\x99\xad" "7 \xe2\x80\x93 Cm7",
-          "Soul Flip \xc2\xb7 \xe2\x99\xadVI\xe2\x80\x93\xe2\x99\xadVII\xe2\x80\x93i" },
-        { "hiphop-023", 9.0f, "Fmaj7 \xe2\x80\x93 G7 \xe2\x80\x93 Am7", "Soul Flip \xc2\xb7 \xe2\x99\xadVI\xe2\x80\x93\xe2\x99\xadVII\xe2\x80\x93i" },
+        { "hiphop-023", 0.0f, 0.0f, "A\xe2\x99\xadmaj7 \xe2\x80\x93 B\xe2\x99\xad" "7 \xe2\x80\x93 Cm7", soulFlip },
+        { "hiphop-023", 9.0f, 0.0f, "Fmaj7 \xe2\x80\x93 G7 \xe2\x80\x93 Am7", soulFlip },
+        { "hiphop-023", 9.0f, 2.0f, "Fmaj9 \xe2\x80\x93 G9 \xe2\x80\x93 Am9", soulFlip },
+        // Every level on one entry.
+        { "pop-020", 4.0f, 0.0f, "C\xe2\x99\xafm \xe2\x80\x93 A \xe2\x80\x93 E \xe2\x80\x93 B", confession },
+        { "pop-020", 4.0f, 1.0f, "C\xe2\x99\xafm7 \xe2\x80\x93 Amaj7 \xe2\x80\x93 Emaj7 \xe2\x80\x93 B7", confession },
+        { "pop-020", 4.0f, 2.0f, "C\xe2\x99\xafm9 \xe2\x80\x93 Amaj9 \xe2\x80\x93 Emaj9 \xe2\x80\x93 B9", confession },
+        { "pop-020", 4.0f, 3.0f, "C\xe2\x99\xafm11 \xe2\x80\x93 Amaj13 \xe2\x80\x93 Emaj13 \xe2\x80\x93 B13", confession },
+        { "pop-020", 3.0f, 1.0f, "Cm7 \xe2\x80\x93 A\xe2\x99\xadmaj7 \xe2\x80\x93 E\xe2\x99\xadmaj7 \xe2\x80\x93 B\xe2\x99\xad" "7", confession },
     };
 
+    open();
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.id) + " in " + juce::String (c.root));
+        SCOPED_TRACE (juce::String (c.id) + " in " + juce::String (c.root) + " at complexity " + juce::String (c.complexity));
         changeParameter (processor, "root", c.root);
+        changeParameter (processor, "complexity", c.complexity);
         auto& row = showOnly (drawer, entryWithId (c.id));
         EXPECT_EQ (row.chordsLine.to, utf8 (c.chords));
         EXPECT_EQ (row.titleLine.to, utf8 (c.title));
+
+        // What the row reads is what the strip shows once it is loaded.
+        MouseEvents (row).click (loadArea);
+        processor.changeBroadcaster.dispatchPendingMessages();
+        EXPECT_EQ (editor->strip.stripLabel(), utf8 (c.chords));
+        EXPECT_EQ (row.chordsLine.to, utf8 (c.chords));
     }
+}
+
+TEST_F (LibraryDrawerTest, ChordSearchFindsTheNamesTheComplexityGives)
+{
+    // Quiet Confession, vi IV I V in E major, by level:
+    // C#m A E B, C#m7 Amaj7 Emaj7 B7, C#m9 Amaj9 Emaj9 B9, C#m11 Amaj13 Emaj13 B13.
+    struct Case
+    {
+        const char* query;
+        float complexity;
+        bool found;
+    };
+    const Case cases[] {
+        { "c#m", 0.0f, true },   { "C#m", 3.0f, true },    { "Emaj7", 0.0f, false },
+        { "Emaj7", 1.0f, true }, { "emaj7", 2.0f, false }, { "C#M7", 1.0f, true },
+        { "c#m7", 2.0f, false }, { "Emaj9", 2.0f, true },  { "B9", 1.0f, false },
+        { "B13", 2.0f, false },  { "B13", 3.0f, true },    { "amaj13", 3.0f, true },
+        { "quiet", 3.0f, true },
+    };
+
+    changeParameter (processor, "root", 4.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.query) + " at complexity " + juce::String (c.complexity));
+        changeParameter (processor, "complexity", c.complexity);
+        search (drawer, c.query);
+        EXPECT_EQ (lists ("pop-020"), c.found);
+    }
+}
+
+TEST_F (LibraryDrawerTest, AComplexityChangeRenamesTheOpenRowsAndRefilters)
+{
+    changeParameter (processor, "root", 4.0f);
+    changeParameter (processor, "complexity", 1.0f);
+    open();
+    search (drawer, "Emaj7");
+    ASSERT_TRUE (lists ("pop-020"));
+
+    // Ninths: the search no longer matches.
+    changeParameter (processor, "complexity", 2.0f);
+    EXPECT_FALSE (lists ("pop-020"));
+
+    // Under a search that keeps the entry, its row cross-fades to the new names.
+    search (drawer, "Quiet Confession");
+    auto* row = rowAt (drawer, 0);
+    ASSERT_NE (row, nullptr);
+    ASSERT_EQ (row->entry, &entryWithId ("pop-020"));
+    EXPECT_EQ (row->chordsLine.to, utf8 ("C\xe2\x99\xafm9 \xe2\x80\x93 Amaj9 \xe2\x80\x93 Emaj9 \xe2\x80\x93 B9"));
+    run (1.0);
+    changeParameter (processor, "complexity", 0.0f);
+    EXPECT_EQ (rowAt (drawer, 0), row);
+    EXPECT_EQ (row->chordsLine.from, utf8 ("C\xe2\x99\xafm9 \xe2\x80\x93 Amaj9 \xe2\x80\x93 Emaj9 \xe2\x80\x93 B9"));
+    EXPECT_EQ (row->chordsLine.to, utf8 ("C\xe2\x99\xafm \xe2\x80\x93 A \xe2\x80\x93 E \xe2\x80\x93 B"));
+    EXPECT_EQ (row->chordsLine.mix.value, 0.0f);
+
+    // Back to sevenths: the chord search finds it again.
+    changeParameter (processor, "complexity", 1.0f);
+    search (drawer, "Emaj7");
+    EXPECT_TRUE (lists ("pop-020"));
+    changeParameter (processor, "complexity", 3.0f);
+    EXPECT_FALSE (lists ("pop-020"));
 }
 
 TEST_F (LibraryDrawerTest, ANewResultFadesRowsInTheSameResultCrossFadesTexts)
@@ -293,7 +377,7 @@ TEST_F (LibraryDrawerTest, ANewResultFadesRowsInTheSameResultCrossFadesTexts)
     EXPECT_EQ (rowAt (drawer, 0), first);
     EXPECT_EQ (first->appear.value, 1.0f);
     EXPECT_EQ (first->chordsLine.from, before);
-    EXPECT_EQ (first->chordsLine.to, utf8 ("D \xe2\x80\x93 A \xe2\x80\x93 Bm \xe2\x80\x93 G"));
+    EXPECT_EQ (first->chordsLine.to, utf8 ("Dmaj7 \xe2\x80\x93 A7 \xe2\x80\x93 Bm7 \xe2\x80\x93 Gmaj7")) << "at the default complexity";
     EXPECT_EQ (first->chordsLine.mix.value, 0.0f);
     run (1.0);
     EXPECT_EQ (first->chordsLine.mix.value, 1.0f);
@@ -328,6 +412,77 @@ TEST_F (LibraryDrawerTest, LoadedRowIsMarkedUntilTheStripIsEdited)
     EXPECT_EQ (drawer.loadedEntry, nullptr);
     run (1.0);
     EXPECT_EQ (row.loaded.value, 0.0f);
+}
+
+// ---- clicks ------------------------------------------------------------------------------
+
+TEST_F (LibraryDrawerTest, AReleaseWhereThePressWasActsHoweverLongItWasHeld)
+{
+    struct Gesture
+    {
+        const char* name;
+        double heldSeconds;
+        std::vector<juce::Point<float>> moves; // relative to the press; released at the last
+        bool acts;
+    };
+    const Gesture gestures[] {
+        { "quick click", 0.05, {}, true },
+        { "slow click", 0.6, {}, true },
+        { "slow click with a tremor", 0.6, { { 2.0f, 1.0f }, { 3.0f, 0.0f } }, true },
+        { "slow press moved away", 0.6, { { 4.0f, 0.0f }, { 8.0f, 0.0f } }, false },
+        { "quick press moved away", 0.05, { { 8.0f, 0.0f } }, false },
+        { "slow press moved away and back", 0.6, { { 8.0f, 0.0f }, { 0.0f, 0.0f } }, false },
+    };
+
+    enum class Target
+    {
+        rowBody,
+        previewButton,
+        genreItem,
+        moodItem
+    };
+    const std::pair<Target, const char*> targets[] {
+        { Target::rowBody, "row" }, { Target::previewButton, "preview button" },
+        { Target::genreItem, "genre item" }, { Target::moodItem, "mood item" }
+    };
+
+    open();
+    const auto& entry = entryWithId ("pop-001"); // Pop, Happy
+    for (const auto& gesture : gestures)
+    {
+        for (const auto& [target, targetName] : targets)
+        {
+            SCOPED_TRACE (juce::String (gesture.name) + " on the " + targetName);
+            if (drawer.previewEntry != nullptr)
+                drawer.endPreview();
+            drawer.loadedEntry = nullptr;
+            drawer.genreList.selected = -1;
+            drawer.moodList.selected = -1;
+            auto& row = showOnly (drawer, entry);
+
+            switch (target)
+            {
+                case Target::rowBody:
+                    pressAndRelease (row, loadArea, gesture.heldSeconds, gesture.moves);
+                    EXPECT_EQ (drawer.loadedEntry == &entry, gesture.acts);
+                    EXPECT_EQ (drawer.previewEntry, nullptr);
+                    break;
+                case Target::previewButton:
+                    pressAndRelease (row, previewButton, gesture.heldSeconds, gesture.moves);
+                    EXPECT_EQ (drawer.previewEntry == &entry, gesture.acts);
+                    EXPECT_EQ (drawer.loadedEntry, nullptr);
+                    break;
+                case Target::genreItem:
+                    pressAndRelease (drawer.genreList, itemCentre (drawer.genreList, "Pop"), gesture.heldSeconds, gesture.moves);
+                    EXPECT_EQ (drawer.genreList.selectedText(), juce::String (gesture.acts ? "Pop" : ""));
+                    break;
+                case Target::moodItem:
+                    pressAndRelease (drawer.moodList, itemCentre (drawer.moodList, "Happy"), gesture.heldSeconds, gesture.moves);
+                    EXPECT_EQ (drawer.moodList.selectedText(), juce::String (gesture.acts ? "Happy" : ""));
+                    break;
+            }
+        }
+    }
 }
 
 // ---- opening and closing ------------------------------------------------------------------
@@ -435,4 +590,23 @@ TEST_F (LibraryDrawerTest, TheEditorAsksTheDrawerAboutItsPreview)
     EXPECT_FALSE (editor->strip.isOtherPreviewActive());
     EXPECT_FALSE (processor.engine.isPlaying());
     EXPECT_TRUE (processor.engine.current.load()->loop);
+}
+
+TEST_F (LibraryDrawerTest, NarrowRowsShowWholeChordsAndEndAfterOne)
+{
+    open();
+    changeParameter (processor, "root", 4.0f);
+    changeParameter (processor, "complexity", 3.0f);
+    auto& row = showOnly (drawer, entryWithId ("pop-008"));
+    const auto line = row.chordsLine.to;
+
+    for (const auto width : { row.getWidth(), 420, 340, 280, 250, 225 })
+    {
+        SCOPED_TRACE (width);
+        row.setSize (width, row.getHeight());
+        const auto fit = row.fittedChords (line);
+        EXPECT_TRUE (testing_support::showsWholeChords (fit.text, line, LibraryDrawer::dash));
+        EXPECT_TRUE (fit.fits);
+        EXPECT_GE (fit.font.getHeight(), ChordNameFit::minimumHeight);
+    }
 }

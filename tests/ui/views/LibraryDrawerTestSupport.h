@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace juce
 {
 // The Linux message loop's single step (juce_events). The tests build without
@@ -55,12 +57,52 @@ inline void search (LibraryDrawer& drawer, const juce::String& text)
     deliverMessages();
 }
 
+/** The centre of a filter list's item. */
+inline juce::Point<float> itemCentre (const LibraryDrawer::FilterList& list, const juce::String& item)
+{
+    const auto index = list.items.indexOf (item);
+    EXPECT_GE (index, 0) << item;
+    return { 40.0f, (float) (LibraryDrawer::FilterList::titleHeight + LibraryDrawer::FilterList::itemHeight * index + 9) };
+}
+
 /** Clicks an item of a filter list at its centre. */
 inline void clickItem (LibraryDrawer::FilterList& list, const juce::String& item)
 {
-    const auto index = list.items.indexOf (item);
-    ASSERT_GE (index, 0) << item;
-    MouseEvents (list).click ({ 40.0f, (float) (LibraryDrawer::FilterList::titleHeight + LibraryDrawer::FilterList::itemHeight * index + 9) });
+    ASSERT_GE (list.items.indexOf (item), 0) << item;
+    MouseEvents (list).click (itemCentre (list, item));
+}
+
+/** A press held for a while, moved through points given relative to the
+    press (none: it stays put) and released at the last of them, with event
+    times as JUCE stamps them. The release carries JUCE's own "dragged"
+    flag: set once the mouse went 4 px from the press, and also for a press
+    held longer than 300 ms when the mouse never moved. */
+inline void pressAndRelease (juce::Component& target, juce::Point<float> at, double heldSeconds,
+                             const std::vector<juce::Point<float>>& moves = {})
+{
+    const auto downTime = juce::Time (juce::Time::getCurrentTime().toMilliseconds());
+    const auto upTime = downTime + juce::RelativeTime::seconds (heldSeconds);
+    auto dragged = heldSeconds > 0.3;
+    for (const auto& move : moves)
+        dragged = dragged || move.getDistanceFromOrigin() >= 4.0f;
+    const auto event = [&] (juce::Point<float> position, juce::Time time, bool wasDragged)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position,
+                                 juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                 juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                                 juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
+                                 &target, &target, time, at, downTime, 1, wasDragged);
+    };
+
+    target.mouseDown (event (at, downTime, false));
+    auto position = at;
+    for (size_t i = 0; i < moves.size(); ++i)
+    {
+        position = at + moves[i];
+        const auto time = downTime + juce::RelativeTime::seconds (heldSeconds * (double) (i + 1) / (double) (moves.size() + 1));
+        target.mouseDrag (event (position, time, true));
+    }
+    target.mouseUp (event (position, upTime, dragged));
 }
 
 inline LibraryDrawer::Row* rowAt (LibraryDrawer& drawer, int index)

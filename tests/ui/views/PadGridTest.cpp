@@ -99,6 +99,27 @@ public:
 
     juce::Point<float> centreOf (int i) { return pad (i).getLocalBounds().getCentre().toFloat(); }
 
+    /** A MIDI keyboard key goes down or up in the next audio block. */
+    void playKey (int note, bool down)
+    {
+        juce::AudioBuffer<float> buffer (0, 512);
+        host.midi.clear();
+        host.midi.addEvent (down ? juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, note), 0);
+        processor().processBlock (buffer, host.midi);
+    }
+
+    /** A second of the editor's frame clock: every fade comes to rest. */
+    void runFrames()
+    {
+        for (int i = 0; i < 60; ++i)
+        {
+            now += frame;
+            editor->frameCallback (now);
+        }
+    }
+
+    double now = 100.0;
+
     testing_support::Host host;
     std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (host.processor);
 };
@@ -497,4 +518,102 @@ TEST_F (PadGridTest, AFullStripRefusesTheDropAndThePadCarriesOn)
     mouse.down (centreOf (5));
     EXPECT_EQ (block(), noteOns (expectedNotes (5)));
     mouse.up (centreOf (5));
+}
+
+TEST_F (PadGridTest, NarrowPadsShowWholeChordNamesNeverAPartOfOne)
+{
+    // The richest names, on pads a quarter of their usual width.
+    set ("root", 10);
+    set ("complexity", 3);
+    deliverChange();
+    settle();
+    grid().setSize (7 * 30 + 6 * PadGrid::gap, 170);
+
+    for (int i = 0; i < (int) grid().palette.size(); ++i)
+    {
+        const auto& name = pad (i).name.to;
+        SCOPED_TRACE (name);
+        ASSERT_TRUE (name.isNotEmpty());
+        const auto fit = pad (i).fittedName (name);
+        EXPECT_TRUE (fit.text == name || fit.text == ChordNameFit::shortName (name)) << fit.text;
+        EXPECT_TRUE (fit.fits);
+        EXPECT_GE (fit.font.getHeight(), ChordNameFit::minimumHeight);
+    }
+}
+
+// ---- the keyboard -------------------------------------------------------------------------
+
+TEST_F (PadGridTest, AHeldKeyLightsItsPadAsAPressDoesAndOnlyThatPad)
+{
+    set ("keys", (float) cb::KeysMode::Pads);
+    deliverChange();
+
+    const struct
+    {
+        int note;
+        int pad;
+    } cases[] { { 48, 0 }, { 50, 1 }, { 59, 6 }, { 60, 7 }, { 64, 9 }, { 71, 13 } };
+    for (const auto& c : cases)
+    {
+        playKey (c.note, true);
+        runFrames();
+        for (int i = 0; i < PadGrid::numPads; ++i)
+        {
+            EXPECT_EQ (pad (i).isLit(), i == c.pad) << "note " << c.note << ", pad " << i;
+            EXPECT_EQ (pad (i).press.value, i == c.pad ? 1.0f : 0.0f) << "note " << c.note << ", pad " << i;
+        }
+
+        playKey (c.note, false);
+        runFrames();
+        EXPECT_FALSE (pad (c.pad).isLit()) << c.note;
+        EXPECT_LT (pad (c.pad).press.value, 0.05f) << c.note;
+    }
+
+    // A black key, and any key while the keyboard plays the strip, lights nothing.
+    const struct
+    {
+        cb::KeysMode mode;
+        int note;
+    } dark[] { { cb::KeysMode::Pads, 49 }, { cb::KeysMode::Strip, 48 }, { cb::KeysMode::Off, 48 } };
+    for (const auto& c : dark)
+    {
+        set ("keys", (float) c.mode);
+        deliverChange();
+        playKey (c.note, true);
+        runFrames();
+        for (auto* p : grid().pads)
+            EXPECT_FALSE (p->isLit()) << "note " << c.note << ", pad " << p->index;
+        playKey (c.note, false);
+    }
+}
+
+TEST_F (PadGridTest, PadsShowTheirKeysOnlyWhileTheKeyboardPlaysThem)
+{
+    const char* const names[] { "C3", "D3", "E3", "F3", "G3", "A3", "B3", "C4", "D4", "E4", "F4", "G4", "A4", "B4" };
+    const struct
+    {
+        cb::KeysMode mode;
+        bool shown;
+    } cases[] { { cb::KeysMode::Off, false }, { cb::KeysMode::Pads, true }, { cb::KeysMode::Strip, false },
+                { cb::KeysMode::Pads, true }, { cb::KeysMode::Off, false } };
+    for (const auto& c : cases)
+    {
+        set ("keys", (float) c.mode);
+        runFrames();
+        for (int i = 0; i < PadGrid::numPads; ++i)
+        {
+            EXPECT_EQ (pad (i).keyLabel(), c.shown ? names[i] : "") << (int) c.mode << ", pad " << i;
+            EXPECT_EQ (pad (i).keyShown.value, c.shown ? 1.0f : 0.0f) << (int) c.mode << ", pad " << i;
+        }
+    }
+
+    // The label fades out rather than vanishing, keeping its text meanwhile.
+    set ("keys", (float) cb::KeysMode::Pads);
+    runFrames();
+    set ("keys", (float) cb::KeysMode::Off);
+    now += frame;
+    editor->frameCallback (now);
+    EXPECT_GT (pad (3).keyShown.value, 0.5f);
+    EXPECT_LT (pad (3).keyShown.value, 1.0f);
+    EXPECT_EQ (pad (3).keyText, "F3");
 }

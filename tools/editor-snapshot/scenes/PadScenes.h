@@ -19,6 +19,16 @@ inline void showKey (VantorChordsProcessor& processor, VantorChordsEditor& edito
     setKey (processor, root, scale, complexity);
     SceneTools::settle (editor);
 }
+
+/** A MIDI keyboard key goes down in one audio block, as a host delivers it. */
+inline void holdKey (VantorChordsProcessor& processor, int note)
+{
+    processor.prepareToPlay (48000.0, 800);
+    juce::AudioBuffer<float> buffer (0, 800);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    processor.processBlock (buffer, midi);
+}
 } // namespace PadSceneTools
 
 inline std::vector<Scene> padScenes()
@@ -55,6 +65,16 @@ inline std::vector<Scene> padScenes()
               pad.pressed = true;
               SceneTools::runFrames (editor, 2.0 + 1.0 / 60.0, 3.0);
               pad.hover.value = pad.hover.target = 1.0f;
+          } },
+        { "keys-pads",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // The keyboard plays the pads: every pad shows its key, and
+              // C3 is held, lighting I.
+              setKey (processor, 0, 0, 1);
+              SceneTools::applyParameters (processor, { { "keys", 1.0f } });
+              holdKey (processor, 48);
+              SceneTools::settle (editor);
           } },
         { "pads-fade",
           [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)

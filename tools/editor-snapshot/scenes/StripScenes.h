@@ -2,6 +2,7 @@
 
 #include "library/Strip.h"
 #include "tools/editor-snapshot/Scene.h"
+#include "tools/editor-snapshot/scenes/PadScenes.h"
 
 /** The chord strip. */
 namespace StripSceneTools
@@ -28,6 +29,24 @@ inline std::vector<cb::StripSlot> fourChords()
              slot (5, cb::Quality::Major, "IV") };
 }
 
+/** Sixteen one-bar cards: the progression four times over. */
+inline std::vector<cb::StripSlot> sixteenChords()
+{
+    std::vector<cb::StripSlot> slots;
+    for (int k = 0; k < 4; ++k)
+        for (const auto& s : fourChords())
+            slots.push_back (s);
+    return slots;
+}
+
+/** A pad's drag payload, as the pad grid starts it. */
+inline juce::var padDrag()
+{
+    auto* payload = new juce::DynamicObject();
+    payload->setProperty ("padChord", true);
+    return juce::var (payload);
+}
+
 inline void cMajor (VantorChordsProcessor& processor)
 {
     setParameter (processor, "root", 0.0f);
@@ -37,6 +56,8 @@ inline void cMajor (VantorChordsProcessor& processor)
 /** Holds the mouse over a card: the hover amount the tick would reach. */
 inline void hoverCard (ChordStrip& strip, int index)
 {
+    strip.pointer = strip.cardRects (index).body.getCentre();
+    strip.pointerInside = true;
     strip.hoverIndex = index;
     strip.cards[(size_t) index].hover.value = strip.cards[(size_t) index].hover.target = 1.0f;
     strip.repaint();
@@ -56,6 +77,17 @@ inline std::vector<Scene> stripScenes()
               editor.strip.setSelected (1);
               SceneTools::settle (editor);
               hoverCard (editor.strip, 2);
+          } },
+        { "keys-strip",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // The keyboard plays a full strip: every card, however narrow,
+              // shows its key, and E3 is held, lighting the third card.
+              cMajor (processor);
+              SceneTools::applyParameters (processor, { { "keys", 2.0f } });
+              showStrip (processor, editor, sixteenChords());
+              PadSceneTools::holdKey (processor, 52);
+              SceneTools::runFrames (editor, 2.0 + 1.0 / 60.0, 3.0);
           } },
         { "strip-full",
           [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
@@ -126,10 +158,28 @@ inline std::vector<Scene> stripScenes()
               cMajor (processor);
               showStrip (processor, editor, std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I", 0.5)));
               // A pad dragged onto the full strip: the well's outline flashes.
-              auto* payload = new juce::DynamicObject();
-              payload->setProperty ("padChord", true);
-              editor.strip.itemDragEnter ({ juce::var (payload), nullptr, { 300, 44 } });
+              editor.strip.itemDragEnter ({ padDrag(), nullptr, { 300, 44 } });
               SceneTools::runFrames (editor, 2.0 + 1.0 / 60.0, 2.1);
+          } },
+        { "strip-full-notice",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              showStrip (processor, editor, sixteenChords());
+              // A pad held over the full strip after the flash: the notice stays.
+              editor.strip.itemDragEnter ({ padDrag(), nullptr, { 300, 44 } });
+              editor.strip.itemDragMove ({ padDrag(), nullptr, { 340, 44 } });
+              SceneTools::runFrames (editor, 2.0 + 1.0 / 60.0, 3.0);
+          } },
+        { "strip-full-remove",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              // Narrow cards show their × too: a selected card and a hovered one.
+              showStrip (processor, editor, sixteenChords());
+              editor.strip.setSelected (5);
+              SceneTools::settle (editor);
+              hoverCard (editor.strip, 10);
           } },
     };
 }
