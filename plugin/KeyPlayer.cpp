@@ -50,8 +50,10 @@ void KeyPlayer::process (juce::MidiBuffer& midi, const KeyChords* chords, KeysMo
             keyUp (m.getNoteNumber(), meta.samplePosition, engine, scratch);
     }
 
-    midi.clear();
-    midi.addEvents (scratch, 0, -1, 0);
+    // Both hold the same format: a byte copy keeps the order without
+    // re-sorting every event in again.
+    midi.data.clearQuick();
+    midi.data.addArray (scratch.data);
     publishLit();
 }
 
