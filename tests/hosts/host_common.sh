@@ -84,3 +84,34 @@ start_jack()
     track_pid $!
     wait_for 20 jack_lsp || fail "the JACK server '$JACK_DEFAULT_SERVER' did not come up" "$work/jackd.log"
 }
+
+# Writes an LV2 state folder as hosts save one: the plug-in's base64 state
+# string (from vantor-state-writer --base64) in state.ttl, with its manifest.
+# Usage: lv2_state_folder <dir> <base64 file> <plugin uri>
+lv2_state_folder()
+{
+    local dir=$1 b64=$2 plugin=$3
+    mkdir -p "$dir"
+    cat >"$dir/manifest.ttl" <<EOF
+@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
+@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
+
+<state.ttl>
+	a pset:Preset ;
+	lv2:appliesTo <$plugin> ;
+	rdfs:seeAlso <state.ttl> .
+EOF
+    cat >"$dir/state.ttl" <<EOF
+@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
+@prefix state: <http://lv2plug.in/ns/ext/state#> .
+
+<>
+	a pset:Preset ;
+	lv2:appliesTo <$plugin> ;
+	state:state [
+		<$plugin:StateString> "$(cat "$b64")"
+	] .
+EOF
+}

@@ -42,30 +42,7 @@ writer_args=(--seed 7 --base64)
 while read -r id value; do writer_args+=(--param "$id=$value"); done <<<"$saved"
 "$writer" "${writer_args[@]}" "$work/state.b64" >"$work/writer.log" 2>&1 \
     || fail "the state writer failed" "$work/writer.log"
-# An LV2 state folder as hosts save it: the plug-in's state string in state.ttl.
-mkdir -p "$work/state"
-cat >"$work/state/manifest.ttl" <<EOF
-@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
-@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
-@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .
-
-<state.ttl>
-	a pset:Preset ;
-	lv2:appliesTo <$uri> ;
-	rdfs:seeAlso <state.ttl> .
-EOF
-cat >"$work/state/state.ttl" <<EOF
-@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
-@prefix pset: <http://lv2plug.in/ns/ext/presets#> .
-@prefix state: <http://lv2plug.in/ns/ext/state#> .
-
-<>
-	a pset:Preset ;
-	lv2:appliesTo <$uri> ;
-	state:state [
-		<$uri:StateString> "$(cat "$work/state.b64")"
-	] .
-EOF
+lv2_state_folder "$work/state" "$work/state.b64" "$uri"
 
 step="start Xvfb"
 # Xvfb picks a free display and writes its number once it accepts clients.

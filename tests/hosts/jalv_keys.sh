@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Plays the plug-in from keys in jalv (console host) on a private JACK server
+# with the dummy backend. jalv loads a saved state that turns Keys on (its
+# console cannot set our parameters, which are patch properties), and a JACK
+# client (keys_client.py) sends C3, a black key and a sustain-pedal message
+# into it and records what comes back:
+#   1. Keys = Pads: C3 plays pad 1, the I chord, as the renderer voices a
+#      one-chord strip "I" with the same parameters (a pad and a strip slot
+#      without its own inversion are voiced alike);
+#   2. Keys = Strip, a library progression on the strip: C3 plays its first
+#      chord, as the renderer voices the progression in Chords mode without
+#      the top line;
+# in both, on channel 1 at the key's velocity, released by the key's
+# note-off; the black key and the controller messages pass unchanged.
+# Usage: jalv_keys.sh <LV2 bundle dir> <plugin uri> <state writer> <vantor-chords>
+set -euo pipefail
+test_name="jalv keys"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/host_common.sh"
+
+[ $# -eq 4 ] || fail "usage: jalv_keys.sh <LV2 bundle dir> <plugin uri> <state writer> <vantor-chords>"
+require_tools jackd jack_lsp jalv
+python=/usr/bin/python3
+"$python" -c "import jack" 2>/dev/null || fail "python3-jack-client is not installed (import jack fails for $python)"
+copy_bundle "$1" "$work/lv2" >/dev/null
+uri=$2
+writer=$3
+renderer=$4
+[ -x "$writer" ] || fail "state writer $writer is not executable"
+[ -x "$renderer" ] || fail "vantor-chords $renderer is not executable"
+
+# Parameters shared by the state and the renderer (plain values), none of
+# them the default, so a chord voiced with the defaults shows as a fault.
+shared="root 2
+scale 0
+inversion 1
+octave -1
+complexity 2
+mode 0
+topline 0"
+
+# Writes an LV2 state folder $work/<name> holding the plug-in's state with
+# the shared parameters and the given writer arguments.
+write_state()
+{
+    local name=$1
+    shift
+    step="write the $name state"
+    local writer_args=(--seed 7 --base64 "$@")
+    while read -r id value; do writer_args+=(--param "$id=$value"); done <<<"$shared"
+    "$writer" "${writer_args[@]}" "$work/$name.b64" >"$work/$name-writer.log" 2>&1 \
+        || fail "the state writer failed" "$work/$name-writer.log"
+    lv2_state_folder "$work/$name" "$work/$name.b64" "$uri"
+}
+
+# Renders the expected notes: vantor-chords render <args> with the shared
+# parameters, printed to $work/<name>.print.
+render()
+{
+    local name=$1
+    shift
+    step="render the $name chord"
+    local render_args=("$@")
+    while read -r id value; do render_args+=("--$id" "$value"); done <<<"$shared"
+    "$renderer" render "${render_args[@]}" --print -o "$work/$name.mid" >"$work/$name.print" 2>&1 \
+        || fail "vantor-chords render failed" "$work/$name.print"
+}
+
+# Runs jalv with the state of that name, plays the keys into it and stops it.
+play_keys()
+{
+    local name=$1
+    step="start jalv with the $name state"
+    mkfifo "$work/$name.in"
+    # jalv quits when its console input closes: hold the FIFO open for the run.
+    LV2_PATH="$work/lv2" jalv -x -n vantor -l "$work/$name" "$uri" <"$work/$name.in" >"$work/$name-jalv.log" 2>&1 &
+    jalv_pid=$!
+    track_pid $jalv_pid
+    exec 3>"$work/$name.in"
+    wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$work/$name-jalv.log"
+    has_port vantor:in || fail "jalv shows no MIDI input port vantor:in" "$work/$name-jalv.log"
+
+    step="play keys into the plug-in ($name)"
+    # Later processes must not inherit the console FIFO (fd 3), or jalv would
+    # not see it close.
+    "$python" "$here/keys_client.py" vantor "$work/$name.print" "$work/$name-capture.txt" \
+        >"$work/$name-client.log" 2>&1 3>&- \
+        || fail "the keys did not play as expected" "$work/$name-client.log" "$work/$name-capture.txt" "$work/$name.print"
+    if ! kill -0 $jalv_pid 2>/dev/null; then
+        local status=0
+        wait $jalv_pid || status=$?
+        fail "jalv exited (status $status) while playing" "$work/$name-jalv.log" "$work/$name-client.log" "$work/jackd.log"
+    fi
+    echo "$name: $(tail -n 1 "$work/$name-client.log")"
+
+    step="stop jalv ($name)"
+    exec 3>&-
+    wait_for 15 eval "! kill -0 $jalv_pid" || fail "jalv did not exit when its console input closed" "$work/$name-jalv.log"
+}
+
+# A library progression that starts on another chord than pad 1's; the
+# state writer takes its place in the library, the renderer its id.
+library_id=vantor-009
+library_index=$("$renderer" list 2>/dev/null | awk -v id="$library_id" '$1 == id { print NR - 1 }')
+[ -n "$library_index" ] || fail "vantor-chords list does not show $library_id"
+
+write_state pads --param keys=1
+render pads --chords I
+write_state strip --param keys=2 --library $library_index
+render strip "$library_id"
+
+start_jack
+play_keys pads
+play_keys strip
+
+echo "jalv: $uri played pad 1 and the strip's first chord ($library_id) from C3 and passed the rest unchanged"
