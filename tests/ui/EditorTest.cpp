@@ -388,6 +388,31 @@ TEST_F (EditorTest, ClosingTheEditorEndsAuditionAndPlaybackAndUnregisters)
     processor.changeBroadcaster.sendSynchronousChangeMessage();
 }
 
+TEST_F (EditorTest, ClosingTheEditorEndsChordsHeldFromTheKeys)
+{
+    auto* keys = processor.apvts.getParameter ("keys");
+    keys->setValueNotifyingHost (keys->convertTo0to1 (1.0f)); // Pads
+    processor.timerCallback();
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    processor.processBlock (buffer, midi);
+    int sounding = 0;
+    for (const auto meta : midi)
+        sounding += meta.getMessage().isNoteOn() ? 1 : 0;
+    ASSERT_GT (sounding, 0);
+
+    editor.reset();
+    midi.clear();
+    processor.processBlock (buffer, midi);
+    int released = 0;
+    for (const auto meta : midi)
+        released += meta.getMessage().isNoteOff() ? 1 : 0;
+    EXPECT_EQ (released, sounding);
+}
+
 TEST_F (EditorTest, ChangeMessagesReachTheEditorWithoutDisturbingIt)
 {
     processor.stripChanged();

@@ -73,9 +73,11 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
 VantorChordsEditor::~VantorChordsEditor()
 {
     processorRef.changeBroadcaster.removeChangeListener (this);
-    // A held pad chord and a running preview end with the window.
+    // A held pad chord, a running preview and chords held from the keys end
+    // with the window.
     processorRef.engine.releaseAudition();
     processorRef.engine.stop();
+    processorRef.keyPlayer.requestRelease();
     setLookAndFeel (nullptr);
 }
 
