@@ -1,7 +1,28 @@
 #include "plugin/KeyPlayer.h"
 
+#include <cstring>
+
 namespace cb
 {
+
+namespace
+{
+/** Appends a message after every event already in the buffer, in the layout
+    MidiBuffer keeps (the sample as int32, the size as uint16, the bytes).
+    The caller writes in time order. MidiBuffer::addEvent walks the buffer
+    from its start to find each event's place, which makes a block with many
+    chords cost the square of its events. */
+void appendInOrder (juce::MidiBuffer& buffer, const juce::MidiMessage& m, int sample) noexcept
+{
+    const auto size = (juce::uint16) m.getRawDataSize();
+    const auto start = buffer.data.size();
+    buffer.data.resize (start + (int) (sizeof (juce::int32) + sizeof (juce::uint16)) + size);
+    auto* d = buffer.data.begin() + start;
+    juce::writeUnaligned<juce::int32> (d, sample);
+    juce::writeUnaligned<juce::uint16> (d + sizeof (juce::int32), size);
+    std::memcpy (d + sizeof (juce::int32) + sizeof (juce::uint16), m.getRawData(), size);
+}
+} // namespace
 
 void KeyPlayer::prepare()
 {
@@ -43,7 +64,7 @@ void KeyPlayer::process (juce::MidiBuffer& midi, const KeyChords* chords, KeysMo
     {
         const auto m = meta.getMessage();
         if (! isMapped (m, chords, mode))
-            scratch.addEvent (m, meta.samplePosition);
+            write (scratch, m, meta.samplePosition);
         else if (m.isNoteOn())
             keyDown (m.getNoteNumber(), m.getVelocity(), meta.samplePosition, *chords, mode, engine, scratch);
         else
@@ -69,7 +90,9 @@ void KeyPlayer::keyDown (int note, int velocity, int sample, const KeyChords& ch
     for (int i = 0; i < chord.count; ++i)
     {
         const auto pitch = chord.notes[(size_t) i];
-        engine.noteOn (PreviewEngine::Keys, pitch, velocity, out, sample);
+        if (engine.hold (PreviewEngine::Keys, pitch))
+            write (out, PreviewEngine::noteOffMessage (pitch), sample);
+        write (out, PreviewEngine::noteOnMessage (pitch, velocity), sample);
         key.pitches[(size_t) key.count++] = pitch;
     }
     key.target = target;
@@ -87,9 +110,20 @@ void KeyPlayer::keyUp (int note, int sample, PreviewEngine& engine, juce::MidiBu
 void KeyPlayer::releaseKey (HeldKey& key, int sample, PreviewEngine& engine, juce::MidiBuffer& out) noexcept
 {
     for (int i = 0; i < key.count; ++i)
-        engine.noteOff (PreviewEngine::Keys, key.pitches[(size_t) i], out, sample);
+        if (engine.letGo (PreviewEngine::Keys, key.pitches[(size_t) i]))
+            write (out, PreviewEngine::noteOffMessage (key.pitches[(size_t) i]), sample);
     key.count = 0;
     key.target = -1;
+}
+
+void KeyPlayer::write (juce::MidiBuffer& out, const juce::MidiMessage& m, int sample) noexcept
+{
+    // The scratch buffer is filled in time order; anything else (the host's
+    // buffer while bypassed) takes the event at its place.
+    if (&out == &scratch)
+        appendInOrder (out, m, sample);
+    else
+        out.addEvent (m, sample);
 }
 
 void KeyPlayer::releaseAll (PreviewEngine& engine, juce::MidiBuffer& midi, int sampleOffset) noexcept

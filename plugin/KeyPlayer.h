@@ -63,6 +63,7 @@ private:
     void keyUp (int note, int sample, PreviewEngine& engine, juce::MidiBuffer& out) noexcept;
     void releaseKey (HeldKey& key, int sample, PreviewEngine& engine, juce::MidiBuffer& out) noexcept;
     bool isMapped (const juce::MidiMessage& m, const KeyChords* chords, KeysMode mode) const noexcept;
+    void write (juce::MidiBuffer& out, const juce::MidiMessage& m, int sample) noexcept;
     void publishLit() noexcept;
 
     std::array<HeldKey, 128> keys {};

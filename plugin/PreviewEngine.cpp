@@ -145,14 +145,24 @@ void PreviewEngine::allNotesOff()
 
 // ---- audio thread -------------------------------------------------------------
 
+juce::MidiMessage PreviewEngine::noteOnMessage (int pitch, int velocity) noexcept
+{
+    return juce::MidiMessage::noteOn (midiChannel, pitch, (juce::uint8) velocity);
+}
+
+juce::MidiMessage PreviewEngine::noteOffMessage (int pitch) noexcept
+{
+    return juce::MidiMessage::noteOff (midiChannel, pitch, (juce::uint8) 0);
+}
+
 void PreviewEngine::addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept
 {
-    midi.addEvent (juce::MidiMessage::noteOn (midiChannel, pitch, (juce::uint8) velocity), sampleOffset);
+    midi.addEvent (noteOnMessage (pitch, velocity), sampleOffset);
 }
 
 void PreviewEngine::addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept
 {
-    midi.addEvent (juce::MidiMessage::noteOff (midiChannel, pitch, (juce::uint8) 0), sampleOffset);
+    midi.addEvent (noteOffMessage (pitch), sampleOffset);
 }
 
 void PreviewEngine::drainCommands (juce::MidiBuffer& midi, bool bypassed) noexcept
@@ -236,22 +246,32 @@ void PreviewEngine::handleCommand (const Command& command, juce::MidiBuffer& mid
 
 void PreviewEngine::noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
-    auto& held = counts[(size_t) source][(size_t) pitch];
-    if (heldByAny ((size_t) pitch))
+    if (hold (source, pitch))
         addNoteOff (midi, pitch, sampleOffset);
-
     addNoteOn (midi, pitch, std::min (velocity, 127), sampleOffset);
-    if (held != maxCount)
-        ++held;
 }
 
 void PreviewEngine::noteOff (Source source, int pitch, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
+    if (letGo (source, pitch))
+        addNoteOff (midi, pitch, sampleOffset);
+}
+
+bool PreviewEngine::hold (Source source, int pitch) noexcept
+{
+    const auto sounding = heldByAny ((size_t) pitch);
+    auto& held = counts[(size_t) source][(size_t) pitch];
+    if (held != maxCount)
+        ++held;
+    return sounding;
+}
+
+bool PreviewEngine::letGo (Source source, int pitch) noexcept
+{
     auto& held = counts[(size_t) source][(size_t) pitch];
     if (held == 0)
-        return;
-    if (--held == 0 && ! heldByOthers (source, (size_t) pitch))
-        addNoteOff (midi, pitch, sampleOffset);
+        return false;
+    return --held == 0 && ! heldByOthers (source, (size_t) pitch);
 }
 
 bool PreviewEngine::heldByOthers (Source source, size_t pitch) const noexcept

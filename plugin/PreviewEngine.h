@@ -113,6 +113,13 @@ public:
         source holds it any more. */
     void noteOff (Source source, int pitch, juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
+    /** The bookkeeping of noteOn without the writing: takes a hold of the
+        pitch and returns whether it was sounding (and must be retriggered). */
+    bool hold (Source source, int pitch) noexcept;
+
+    /** The bookkeeping of noteOff: returns whether the note must end now. */
+    bool letGo (Source source, int pitch) noexcept;
+
     /** Whether a source other than this one holds the pitch. */
     bool heldByOthers (Source source, size_t pitch) const noexcept;
 
@@ -128,6 +135,8 @@ public:
         forgets them. */
     void releaseEverything (juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
+    static juce::MidiMessage noteOnMessage (int pitch, int velocity) noexcept;
+    static juce::MidiMessage noteOffMessage (int pitch) noexcept;
     static void addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept;
     static void addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept;
 
