@@ -35,17 +35,24 @@ void arpeggioSetup (VantorChordsProcessor& p)
     setParameter (p, "arpOctaves", 3.0f);
 }
 
-/** The audio block for a dense looping arpeggio: 16 bars of 1/16T over three
-    octaves at 48 kHz in blocks of 512 samples. */
-void BM_ProcessBlockDenseArpeggio (benchmark::State& state)
+/** Plays a dense looping arpeggio: 16 bars of 1/16T over three octaves at
+    48 kHz in blocks of 512 samples, without the top line. */
+void startDenseArpeggio (VantorChordsProcessor& p)
 {
-    VantorChordsProcessor p;
     arpeggioSetup (p);
     setParameter (p, "topline", 0.0f);
     p.strip = denseStrip (1.0);
     p.rebuildPreview();
     p.prepareToPlay (48000.0, 512);
     p.engine.play();
+}
+
+/** The audio block for a dense looping arpeggio: 16 bars of 1/16T over three
+    octaves at 48 kHz in blocks of 512 samples. */
+void BM_ProcessBlockDenseArpeggio (benchmark::State& state)
+{
+    VantorChordsProcessor p;
+    startDenseArpeggio (p);
 
     juce::AudioBuffer<float> buffer (0, 512);
     juce::MidiBuffer midi;
@@ -72,13 +79,8 @@ BENCHMARK (BM_ProcessBlockDenseArpeggio);
 void BM_ProcessBlockDenseArpeggioWith64Keys (benchmark::State& state)
 {
     VantorChordsProcessor p;
-    arpeggioSetup (p);
-    setParameter (p, "topline", 0.0f);
     setParameter (p, "keys", 2.0f);
-    p.strip = denseStrip (1.0);
-    p.rebuildPreview();
-    p.prepareToPlay (48000.0, 512);
-    p.engine.play();
+    startDenseArpeggio (p);
 
     juce::AudioBuffer<float> buffer (0, 512);
     juce::MidiBuffer keys, midi;
