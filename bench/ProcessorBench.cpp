@@ -73,6 +73,46 @@ void BM_ProcessBlockDenseArpeggio (benchmark::State& state)
 }
 BENCHMARK (BM_ProcessBlockDenseArpeggio);
 
+/** A host transport that plays on from beat 0 at 120 bpm, 512 samples a block. */
+class RollingPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setPpqPosition (beat);
+        return info;
+    }
+
+    double beat = 0.0;
+};
+
+/** The same arpeggio followed from the host's timeline (Follow on): the cost
+    of following next to our own loop above. */
+void BM_ProcessBlockDenseArpeggioFollowingHost (benchmark::State& state)
+{
+    VantorChordsProcessor p;
+    setParameter (p, "follow", 1.0f);
+    startDenseArpeggio (p);
+    RollingPlayHead head;
+    p.setPlayHead (&head);
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);
+    for (auto _ : state)
+    {
+        midi.clear();
+        p.processBlock (buffer, midi);
+        head.beat += 512.0 / 24000.0;
+        benchmark::DoNotOptimize (midi);
+    }
+    p.setPlayHead (nullptr);
+}
+BENCHMARK (BM_ProcessBlockDenseArpeggioFollowingHost);
+
 /** The same arpeggio block with 64 incoming key events (32 chords pressed
     and released on the strip's keys, Keys = Strip): the cost of key input
     next to the plain block above. */

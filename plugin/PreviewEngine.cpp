@@ -1,6 +1,7 @@
 #include "plugin/PreviewEngine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cb
 {
@@ -9,6 +10,9 @@ namespace
 {
 constexpr int midiChannel = 1;
 constexpr uint8_t maxCount = 255;
+// Offsets that land a hair past a sample boundary through rounding error are
+// written at that sample, not the next.
+constexpr double offsetTolerance = 1e-6;
 
 int clampVelocity (int velocity) noexcept
 {
@@ -217,7 +221,10 @@ void PreviewEngine::handleCommand (const Command& command, juce::MidiBuffer& mid
             break;
 
         case Command::Stop:
-            releaseSource (Sequence, midi, 0);
+            // Only our own loop: while the strip follows the host, its notes
+            // belong to the following and a stop of the (idle) loop keeps them.
+            if (playing)
+                releaseSource (Sequence, midi, 0);
             playing = false;
             restartSequenceState();
             break;
@@ -288,6 +295,79 @@ bool PreviewEngine::heldByAny (size_t pitch) const noexcept
         if (source[pitch] != 0)
             return true;
     return false;
+}
+
+double PreviewEngine::samplesUntil (double beat, double from, double samplesPerBeat) noexcept
+{
+    return std::max (0.0, std::ceil ((beat - from) * samplesPerBeat - offsetTolerance));
+}
+
+void PreviewEngine::playEvent (const TimedEvent& event, juce::MidiBuffer& midi, int sampleOffset) noexcept
+{
+    auto& held = counts[Sequence][(size_t) event.pitch];
+    if (event.off)
+    {
+        if (held != 0 && --held == 0 && ! heldByOthers (Sequence, (size_t) event.pitch))
+            addNoteOff (midi, event.pitch, sampleOffset);
+        return;
+    }
+
+    if (heldByAny ((size_t) event.pitch))
+        addNoteOff (midi, event.pitch, sampleOffset);
+    addNoteOn (midi, event.pitch, std::min (event.velocity, 127), sampleOffset);
+    if (held != maxCount)
+        ++held;
+}
+
+void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi) noexcept
+{
+    target.fill (0);
+    nextEvent = 0;
+
+    // Replay everything before the position to learn which notes should be
+    // sounding there. Notes that end right at it are not started at all.
+    const auto& events = sequence.events;
+    const auto replayed = [&] (const TimedEvent& event)
+    {
+        const auto offset = std::ceil ((event.beat - position) * samplesPerBeat - offsetTolerance);
+        return offset < 0.0 || (offset == 0.0 && event.off);
+    };
+    while (nextEvent < events.size() && replayed (events[nextEvent]))
+    {
+        const auto& event = events[nextEvent++];
+        auto& t = target[(size_t) event.pitch];
+        if (! event.off)
+        {
+            if (t != maxCount)
+                ++t;
+            resyncVelocity[(size_t) event.pitch] = (uint8_t) event.velocity;
+        }
+        else if (t != 0)
+        {
+            --t;
+        }
+    }
+    needsResync = false;
+
+    auto& sequenceCounts = counts[Sequence];
+    for (size_t p = 0; p < 128; ++p)
+    {
+        if (sequenceCounts[p] == target[p])
+            continue;
+
+        if (target[p] != 0)
+        {
+            if (sequenceCounts[p] == 0)
+                noteOn (Sequence, (int) p, resyncVelocity[p], midi);
+            sequenceCounts[p] = target[p];
+        }
+        else
+        {
+            sequenceCounts[p] = 0;
+            if (! heldByOthers (Sequence, p))
+                addNoteOff (midi, (int) p, 0);
+        }
+    }
 }
 
 void PreviewEngine::releaseSource (Source source, juce::MidiBuffer& midi, int sampleOffset) noexcept

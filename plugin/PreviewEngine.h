@@ -126,6 +126,22 @@ public:
     /** Whether any source holds the pitch. */
     bool heldByAny (size_t pitch) const noexcept;
 
+    /** Writes one event of the sequence at a sample of the block, with the
+        sequence's bookkeeping: a note-on retriggers a pitch that is already
+        sounding, a note-off ends the note when nothing else holds it. */
+    void playEvent (const TimedEvent& event, juce::MidiBuffer& midi, int sampleOffset) noexcept;
+
+    /** Brings the sequence's notes to those due at `position` (chase): replays
+        the events before it, ends the notes that should not sound there and
+        starts those that should, at sample 0. Leaves nextEvent at the first
+        event still to play. */
+    void chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi) noexcept;
+
+    /** Samples from a position to a beat, rounded up to the sample the beat
+        falls on and never negative; a double, so far-away beats cannot
+        overflow an int. */
+    static double samplesUntil (double beat, double from, double samplesPerBeat) noexcept;
+
     /** Clears one source's notes, writing note-offs at the offset for pitches
         no other source holds. */
     void releaseSource (Source source, juce::MidiBuffer& midi, int sampleOffset) noexcept;

@@ -13,10 +13,6 @@ namespace
 constexpr double fallbackTempo = 120.0;
 constexpr double fallbackSampleRate = 44100.0;
 constexpr int timerHz = 30;
-// Offsets that land a hair past a sample boundary through rounding error are
-// written at that sample, not the next.
-constexpr double offsetTolerance = 1e-6;
-constexpr uint8_t maxCount = 255;
 
 using Compiled = cb::PreviewEngine::Compiled;
 
@@ -46,13 +42,6 @@ void stopTreeFlushTimer (juce::AudioProcessorValueTreeState& state)
     // A private base of the tree state: only a C-style cast reaches it.
     ((juce::Timer*) &state)->stopTimer();
 }
-
-/** Samples from the current position to a beat, rounded up, as a double so
-    that far-away beats cannot overflow an int. */
-double samplesUntil (double beat, double position, double samplesPerBeat)
-{
-    return std::max (0.0, std::ceil ((beat - position) * samplesPerBeat - offsetTolerance));
-}
 } // namespace
 
 // ---- parameters ---------------------------------------------------------------
@@ -63,7 +52,7 @@ const juce::StringArray& VantorChordsProcessor::parameterIds()
                                          "complexity", "mode", "rhythm", "arp", "rate",
                                          "gate", "swing", "arpOctaves", "humanize", "topline",
                                          // added later: new parameters go after the first fifteen
-                                         "keys" };
+                                         "keys", "follow" };
     return ids;
 }
 
@@ -107,6 +96,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VantorChordsProcessor::creat
     layout.add (std::make_unique<AudioParameterBool> (pid ("topline"), "Top Line", true));
     layout.add (std::make_unique<AudioParameterChoice> (pid ("keys"), "Keys",
                     StringArray { "Off", "Pads", "Strip" }, 0));
+    layout.add (std::make_unique<AudioParameterBool> (pid ("follow"), "Follow host", false));
     return layout;
 }
 
@@ -135,6 +125,11 @@ cb::ParamValues VantorChordsProcessor::paramValues() const
 cb::KeysMode VantorChordsProcessor::keysMode() const noexcept
 {
     return static_cast<cb::KeysMode> (roundedParam (apvts, "keys", 0, 2));
+}
+
+bool VantorChordsProcessor::followsHost() const noexcept
+{
+    return floatParam (apvts, "follow") >= 0.5f;
 }
 
 // ---- lifecycle -----------------------------------------------------------------
@@ -271,35 +266,49 @@ void VantorChordsProcessor::applyLoadedState (const StateExchange::Saved& loaded
 {
     seed = loaded.seed;
     strip = loaded.strip;
+    // A project reload is not an edit: nothing before it can be undone.
+    history.clear();
     rebuildPreview();
     changeBroadcaster.sendChangeMessage();
 }
 
 // ---- audio thread ------------------------------------------------------------------
 
-double VantorChordsProcessor::readPlayHead()
+cb::HostTransport VantorChordsProcessor::readPlayHead()
 {
-    double tempo = 0.0;
-    bool hostPlaying = false;
+    auto* head = getPlayHead();
+    const auto position = head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+    if (! position)
+        return { hostWasPlaying, std::nullopt };
 
-    if (auto* head = getPlayHead())
-    {
-        if (const auto position = head->getPosition())
-        {
-            if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0)
-            {
-                tempo = *bpm;
-                hostBpm.store (tempo);
-            }
-            hostPlaying = position->getIsPlaying();
-            // Starting the host transport stops our own loop; stopping it does not.
-            if (hostPlaying && ! hostWasPlaying)
-                engine.stopPending.request (engine.commandsRun);
-        }
-    }
+    const auto bpm = position->getBpm();
+    lastTempo = bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm) ? *bpm : 0.0;
+    if (lastTempo > 0.0)
+        hostBpm.store (lastTempo);
 
+    // Starting the host transport stops our own loop; stopping it does not.
+    const auto hostPlaying = position->getIsPlaying();
+    if (hostPlaying && ! hostWasPlaying)
+        engine.stopPending.request (engine.commandsRun);
     hostWasPlaying = hostPlaying;
-    return tempo;
+
+    return { hostPlaying, beatOf (*position) };
+}
+
+double VantorChordsProcessor::blockTempo() const noexcept
+{
+    return lastTempo > 0.0 ? lastTempo : fallbackTempo;
+}
+
+std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position) const
+{
+    if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
+        return *ppq;
+    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
+    // of which JUCE passes on the frame.
+    if (const auto samples = position.getTimeInSamples(); samples.hasValue())
+        return (double) *samples / engine.sampleRate * blockTempo() / 60.0;
+    return std::nullopt;
 }
 
 const Compiled* VantorChordsProcessor::syncSequence()
@@ -320,6 +329,7 @@ const Compiled* VantorChordsProcessor::syncSequence()
 
 void VantorChordsProcessor::publishPlayback()
 {
+    followingHost.store (hostFollower.isFollowing());
     engine.publishedPlaying.exchange (engine.playing);
     engine.publishedPosition.exchange (engine.position);
 }
@@ -328,12 +338,38 @@ void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 {
     ++blockCounter;
     keyPlayer.process (midi, keyChords.acquire(), keysMode(), engine);
-    const auto tempo = readPlayHead();
     const auto numSamples = buffer.getNumSamples();
+    const auto transport = readPlayHead();
+    const auto samplesPerBeat = engine.sampleRate * 60.0 / blockTempo();
+    hostFollower.track (transport, samplesPerBeat, numSamples);
 
     engine.drainCommands (midi, false);
     const auto* sequence = syncSequence();
+    if (! followHost (sequence, samplesPerBeat, numSamples, midi))
+        playOwnLoop (sequence, samplesPerBeat, numSamples, midi);
 
+    publishPlayback();
+}
+
+bool VantorChordsProcessor::followHost (const Compiled* sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi)
+{
+    // Only the strip's own sequence loops: a library preview that is playing
+    // pauses the following until it ends.
+    const auto wanted = followsHost() && hostFollower.hostPlaysAtKnownBeat()
+                        && sequence != nullptr && sequence->loop && sequence->length > 0.0;
+    if (! wanted)
+    {
+        hostFollower.stop (engine, midi);
+        return false;
+    }
+
+    if (numSamples > 0)
+        hostFollower.follow (*sequence, samplesPerBeat, numSamples, engine, midi);
+    return true;
+}
+
+void VantorChordsProcessor::playOwnLoop (const Compiled* sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi)
+{
     if (! engine.playing)
     {
         engine.releaseSource (cb::PreviewEngine::Sequence, midi, 0);
@@ -347,67 +383,15 @@ void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
     else if (numSamples > 0)
     {
-        const auto samplesPerBeat = engine.sampleRate * 60.0 / (tempo > 0.0 ? tempo : fallbackTempo);
         if (engine.needsResync)
-            resync (*sequence, samplesPerBeat, midi);
+            engine.chase (*sequence, samplesPerBeat, midi);
         render (*sequence, samplesPerBeat, numSamples, midi);
-    }
-
-    publishPlayback();
-}
-
-void VantorChordsProcessor::resync (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi)
-{
-    auto& e = engine;
-    e.target.fill (0);
-    e.nextEvent = 0;
-
-    // Replay everything before the current position to learn which notes
-    // should be sounding there.
-    const auto& events = sequence.events;
-    while (e.nextEvent < events.size()
-           && std::ceil ((events[e.nextEvent].beat - e.position) * samplesPerBeat - offsetTolerance) < 0.0)
-    {
-        const auto& ev = events[e.nextEvent++];
-        auto& t = e.target[(size_t) ev.pitch];
-        if (! ev.off)
-        {
-            if (t != maxCount)
-                ++t;
-            e.resyncVelocity[(size_t) ev.pitch] = (uint8_t) ev.velocity;
-        }
-        else if (t != 0)
-        {
-            --t;
-        }
-    }
-    e.needsResync = false;
-
-    auto& sequenceCounts = e.counts[cb::PreviewEngine::Sequence];
-    for (size_t p = 0; p < 128; ++p)
-    {
-        if (sequenceCounts[p] == e.target[p])
-            continue;
-
-        if (e.target[p] != 0)
-        {
-            if (sequenceCounts[p] == 0)
-                e.noteOn (cb::PreviewEngine::Sequence, (int) p, e.resyncVelocity[p], midi);
-            sequenceCounts[p] = e.target[p];
-        }
-        else
-        {
-            sequenceCounts[p] = 0;
-            if (! e.heldByOthers (cb::PreviewEngine::Sequence, p))
-                cb::PreviewEngine::addNoteOff (midi, (int) p, 0);
-        }
     }
 }
 
 void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi)
 {
     auto& e = engine;
-    auto& sequenceCounts = e.counts[cb::PreviewEngine::Sequence];
     const auto& events = sequence.events;
     const auto n = (double) numSamples;
     double base = 0.0;
@@ -418,28 +402,13 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
         for (; e.nextEvent < events.size(); ++e.nextEvent)
         {
             const auto& ev = events[e.nextEvent];
-            const auto offset = samplesUntil (ev.beat, e.position, samplesPerBeat) + base;
+            const auto offset = cb::PreviewEngine::samplesUntil (ev.beat, e.position, samplesPerBeat) + base;
             if (offset >= n)
                 break;
-
-            const auto sample = (int) offset;
-            const auto p = (size_t) ev.pitch;
-            if (ev.off)
-            {
-                if (sequenceCounts[p] != 0 && --sequenceCounts[p] == 0 && ! e.heldByOthers (cb::PreviewEngine::Sequence, p))
-                    cb::PreviewEngine::addNoteOff (midi, ev.pitch, sample);
-            }
-            else
-            {
-                if (e.heldByAny (p))
-                    cb::PreviewEngine::addNoteOff (midi, ev.pitch, sample);
-                cb::PreviewEngine::addNoteOn (midi, ev.pitch, std::min (ev.velocity, 127), sample);
-                if (sequenceCounts[p] != maxCount)
-                    ++sequenceCounts[p];
-            }
+            e.playEvent (ev, midi, (int) offset);
         }
 
-        const auto end = samplesUntil (sequence.length, e.position, samplesPerBeat) + base;
+        const auto end = cb::PreviewEngine::samplesUntil (sequence.length, e.position, samplesPerBeat) + base;
         if (end >= n)
         {
             e.position += (n - base) / samplesPerBeat;
@@ -463,18 +432,21 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
     }
 }
 
-void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
+void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
-    readPlayHead();
+    const auto transport = readPlayHead();
+    hostFollower.track (transport, engine.sampleRate * 60.0 / blockTempo(), buffer.getNumSamples());
     engine.drainCommands (midi, true);
     syncSequence();
     keyPlayer.releaseAll (engine, midi, 0);
 
-    // Everything is released; the position freezes and the next resync
-    // brings back the notes due there when the bypass ends.
+    // Everything is released; our own loop's position freezes and the next
+    // resync brings back the notes due there when the bypass ends. Following
+    // the host chases the host's position then.
     engine.releaseEverything (midi, 0);
     engine.needsResync = true;
+    hostFollower.forget();
     publishPlayback();
 }
 

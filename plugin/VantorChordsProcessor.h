@@ -5,6 +5,8 @@
 #include "engine/ParamValues.h"
 #include "library/Library.h"
 #include "library/Strip.h"
+#include "plugin/EditHistory.h"
+#include "plugin/HostFollower.h"
 #include "plugin/KeyPlayer.h"
 #include "plugin/MessageThreadWork.h"
 #include "plugin/PreviewEngine.h"
@@ -55,6 +57,14 @@ public:
     /** How incoming keys play chords. Any thread; lock-free. */
     cb::KeysMode keysMode() const noexcept;
 
+    /** Whether the strip is to follow the host's timeline while it plays.
+        Any thread; lock-free. */
+    bool followsHost() const noexcept;
+
+    /** Whether the strip is playing locked to the host's timeline now. Any
+        thread; lock-free. */
+    bool isFollowingHost() const noexcept { return followingHost.load(); }
+
     // ---- juce::AudioProcessor ------------------------------------------------
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -103,10 +113,18 @@ public:
 
     std::atomic<double> hostBpm { 0.0 };
     std::atomic<int32_t> blockCounter { 0 };
-    bool hostWasPlaying = false; // audio thread only
+    std::atomic<bool> followingHost { false };
+
+    // ---- audio thread only ----
+    bool hostWasPlaying = false;
+    double lastTempo = 0.0; // as last reported; 0 when unknown
+    cb::HostFollower hostFollower;
 
     /** Saving and loading, which the host may run on any thread. */
     StateExchange stateExchange;
+
+    /** The editor's undo history; a state loaded by the host clears it. Message thread. */
+    EditHistory history { *this };
 
 private:
     // ---- MessageThreadWork::Client -----------------------------------------------
@@ -116,15 +134,31 @@ private:
     /** Message thread: takes over a strip and seed loaded from saved state. */
     void applyLoadedState (const StateExchange::Saved& loaded);
 
-    /** Reads the play head: updates hostBpm, flags a host transport start and
-        returns the block's tempo, or 0 when it is unknown. Audio thread. */
-    double readPlayHead();
+    /** Reads the play head: updates the tempo and hostBpm, flags a host
+        transport start (which stops our own loop) and returns where the
+        host is. A block without a report keeps what was last reported, as
+        hosts that report only changes expect. Audio thread. */
+    cb::HostTransport readPlayHead();
+
+    /** The tempo of this block: the host's, or 120 bpm. Audio thread. */
+    double blockTempo() const noexcept;
+
+    /** The host's position in beats, from its musical position or, when it
+        reports only a time, from that time at the block's tempo. */
+    std::optional<double> beatOf (const juce::AudioPlayHead::PositionInfo& position) const;
 
     /** Acknowledges the current sequence and wraps the position into a new
         one. Audio thread. */
     const cb::PreviewEngine::Compiled* syncSequence();
 
-    void resync (const cb::PreviewEngine::Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi);
+    /** Plays the strip locked to the host's timeline when Follow is on and
+        the host plays; returns false (having ended any following) when it
+        does not. Audio thread. */
+    bool followHost (const cb::PreviewEngine::Compiled* sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
+
+    /** Plays our own loop (or a library preview) from its own position. */
+    void playOwnLoop (const cb::PreviewEngine::Compiled* sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
+
     void render (const cb::PreviewEngine::Compiled& sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
     void publishPlayback();
 

@@ -35,7 +35,8 @@ swing 0.3
 arpOctaves 3
 humanize 0.25
 topline 0
-keys 2"
+keys 2
+follow 1"
 
 step="write the saved state"
 writer_args=(--seed 7 --base64)

@@ -118,7 +118,8 @@ swing;Swing;0;0.6;0;
 arpOctaves;Arp Octaves;1;3;1;
 humanize;Humanize;0;1;0;
 topline;Top Line;0;1;1;Off|On
-keys;Keys;0;2;0;Off|Pads|Strip'
+keys;Keys;0;2;0;Off|Pads|Strip
+follow;Follow host;0;1;0;Off|On'
 expected=$(awk -F';' -v OFS=';' '
     $6 != "" { n = split($6, choices, "|"); $6 = ""
                for (i = 1; i <= n; i++) $6 = $6 (i > 1 ? "|" : "") choices[i] "=" ($3 + i - 1) }

@@ -35,6 +35,7 @@ const std::vector<ParamRow>& table()
         { "humanize", "Humanize", Kind::Float, 0, 1, 0, 0, {} },
         { "topline", "Top Line", Kind::Bool, 0, 1, 1, 1, {} },
         { "keys", "Keys", Kind::Choice, 0, 2, 1, 0, { "Off", "Pads", "Strip" } },
+        { "follow", "Follow host", Kind::Bool, 0, 1, 1, 0, {} },
     };
     return rows;
 }

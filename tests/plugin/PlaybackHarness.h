@@ -52,6 +52,8 @@ public:
     std::optional<double> bpm;
     bool playing = false;
     bool answers = true;
+    std::optional<double> ppq;       // the musical position, when reported
+    std::optional<int64_t> samples;  // the time in samples, when reported
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -61,6 +63,10 @@ public:
         if (bpm)
             info.setBpm (*bpm);
         info.setIsPlaying (playing);
+        if (ppq)
+            info.setPpqPosition (*ppq);
+        if (samples)
+            info.setTimeInSamples (*samples);
         return info;
     }
 };

@@ -1,5 +1,6 @@
 // Counts every heap allocation and release made by this test binary, so the
 // audio-thread code can be shown to make none.
+#include "plugin/PreviewInstrument.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "../plugin/PlaybackHarness.h"
 
@@ -109,6 +110,50 @@ TEST (AudioThreadAllocations, ProcessBlockAndBypassAllocateNothing)
     }
 }
 
+TEST (AudioThreadAllocations, FollowingTheHostAllocatesNothing)
+{
+    Host host;
+    host.processor.getParameters()[VantorChordsProcessor::parameterIds().indexOf ("follow")]->setValueNotifyingHost (1.0f);
+    auto& engine = host.processor.engine;
+    std::vector<cb::NoteEvent> dense;
+    for (int i = 0; i < 64; ++i)
+        dense.push_back ({ i / 6.0, 0.4, 48 + i % 36, 100 });
+    engine.setSequence (notes (dense), 8.0, true);
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (16384);
+    double beat = 0.0;
+    auto run = [&] (int blocks, bool bypassed)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            host.playHead.ppq = beat;
+            midi.clear();
+            if (bypassed)
+                host.processor.processBlockBypassed (buffer, midi);
+            else
+                host.processor.processBlock (buffer, midi);
+            beat += 512.0 / (48000.0 * 60.0 / 133.0);
+        }
+    };
+
+    host.playHead.bpm = 133.0;
+    host.playHead.playing = true;
+    CountingScope scope;
+    run (800, false); // start with a chase, several loops
+    beat = 3.3;       // a locate: release and chase
+    run (20, false);
+    run (5, true);
+    run (20, false);
+    host.playHead.answers = false; // a host that reports only changes
+    run (20, false);
+    host.playHead.answers = true;
+    host.playHead.playing = false;
+    run (2, false);
+    EXPECT_EQ (scope.calls(), 0);
+}
+
 TEST (AudioThreadAllocations, EngineAudioSideCallsAllocateNothing)
 {
     cb::PreviewEngine engine;
@@ -170,4 +215,40 @@ TEST (AudioThreadAllocations, KeyInputAllocatesNothing)
         run (10);
         EXPECT_EQ (scope.calls(), 0) << "keys mode " << (int) mode;
     }
+}
+
+TEST (AudioThreadAllocations, PreviewInstrumentRenderAllocatesNothing)
+{
+    cb::PreviewInstrument instrument;
+    instrument.prepare (44100.0);
+    juce::AudioBuffer<float> stereo (2, 4096), mono (1, 4096), none (0, 4096);
+    juce::MidiBuffer midi;
+    midi.ensureSize (16384);
+    // Chords past the polyphony (stealing), retriggers, velocity-0 and
+    // plain note-offs, all notes off and a message the instrument ignores.
+    for (int k = 0; k < 96; ++k)
+        midi.addEvent (juce::MidiMessage::noteOn (1 + k % 4, 36 + k % 40, (juce::uint8) (1 + k)), k * 40);
+    for (int k = 0; k < 24; ++k)
+    {
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + k, (juce::uint8) 0), 3000 + k);
+        midi.addEvent (juce::MidiMessage::noteOff (2, 41 + k), 3100 + k);
+    }
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 5);
+    midi.addEvent (juce::MidiMessage::controllerEvent (3, 123, 0), 4000);
+
+    CountingScope scope;
+    for (auto* buffer : { &stereo, &mono, &none })
+    {
+        instrument.render (*buffer, midi, 0, 4096);
+        for (int start = 0; start < 4096; start += 7)
+            instrument.render (*buffer, midi, start, std::min (7, 4096 - start));
+        instrument.setLevel (0.3f);
+        instrument.render (*buffer, midi, 0, 1);
+        instrument.setEnabled (false);
+        instrument.render (*buffer, midi, 0, 512);
+        instrument.setEnabled (true);
+        instrument.render (*buffer, midi, 0, 4096);
+        instrument.reset();
+    }
+    EXPECT_EQ (scope.calls(), 0);
 }

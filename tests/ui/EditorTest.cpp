@@ -70,20 +70,23 @@ TEST_F (EditorTest, LaysOutTheViewsAt900By560)
     EXPECT_EQ (header.scaleBox.getBounds(), juce::Rectangle<int> (598, 12, 176, 30));
     EXPECT_EQ (header.keyBox.getBounds(), juce::Rectangle<int> (498, 12, 92, 30));
     EXPECT_EQ (header.keysBox.getBounds(), juce::Rectangle<int> (386, 12, 104, 30));
+    EXPECT_EQ (header.redoButton.getBounds(), juce::Rectangle<int> (344, 12, 30, 30));
+    EXPECT_EQ (header.undoButton.getBounds(), juce::Rectangle<int> (310, 12, 30, 30));
     const auto wordmarkWidth = juce::roundToInt (HeaderBar::Wordmark::textWidth()) + 4;
     EXPECT_EQ (header.wordmark.getBounds(), juce::Rectangle<int> (20, 0, wordmarkWidth, 55));
 
     const auto x0 = 20 + wordmarkWidth + 16;
-    EXPECT_EQ (editor->hostHint.getBounds(), juce::Rectangle<int> (x0, 0, 386 - 16 - x0, 56));
+    EXPECT_EQ (editor->hostHint.getBounds(), juce::Rectangle<int> (x0, 0, 310 - 16 - x0, 56));
+    EXPECT_EQ (editor->focusRing.getBounds(), editor->getLocalBounds());
     EXPECT_LT (header.wordmark.getRight(), header.keysBox.getX());
 }
 
 TEST_F (EditorTest, StacksItsChildrenAndSharesOneLookAndFeel)
 {
     const juce::Component* expected[] { &editor->header, &editor->pads, &editor->voicing, &editor->style,
-                                        &editor->strip, &editor->library, &editor->hostHint };
-    ASSERT_EQ (editor->getNumChildComponents(), 7);
-    for (int i = 0; i < 7; ++i)
+                                        &editor->strip, &editor->library, &editor->hostHint, &editor->focusRing };
+    ASSERT_EQ (editor->getNumChildComponents(), 8);
+    for (int i = 0; i < 8; ++i)
         EXPECT_EQ (editor->getChildComponent (i), expected[i]) << i;
     EXPECT_FALSE (editor->library.isVisible());
     EXPECT_TRUE (editor->hostHint.isVisible());

@@ -67,6 +67,21 @@ HeaderBar::HeaderBar (VantorChordsProcessor& processor)
 {
     addAndMakeVisible (wordmark);
 
+    undoButton.isAvailable = [this] { return processorRef.history.canUndo(); };
+    redoButton.isAvailable = [this] { return processorRef.history.canRedo(); };
+    undoButton.onClick = [this]
+    {
+        if (onUndo)
+            onUndo();
+    };
+    redoButton.onClick = [this]
+    {
+        if (onRedo)
+            onRedo();
+    };
+    addAndMakeVisible (undoButton);
+    addAndMakeVisible (redoButton);
+
     fillChoices (keysBox, processorRef.apvts, "keys");
     fillChoices (keyBox, processorRef.apvts, "root");
     fillChoices (scaleBox, processorRef.apvts, "scale");
@@ -81,6 +96,12 @@ HeaderBar::HeaderBar (VantorChordsProcessor& processor)
     addAndMakeVisible (keysBox);
     addAndMakeVisible (keyBox);
     addAndMakeVisible (scaleBox);
+    keysBox.setTitle ("Keys");
+    keysBox.setDescription ("What a MIDI keyboard plays: nothing, the pads or the strip's chords");
+    keyBox.setTitle ("Key");
+    scaleBox.setTitle ("Scale");
+    libraryButton.setTitle ("Library");
+    libraryButton.setDescription ("Opens the progression library");
     libraryButton.setClickingTogglesState (true);
     libraryButton.onClick = [this]
     {
@@ -149,4 +170,10 @@ void HeaderBar::resized()
     take (8);
     const auto keysWidth = take (104);
     keysBox.setBounds (right, y, keysWidth, 30);
+    take (12);
+    const auto redoWidth = take (30);
+    redoButton.setBounds (right, y, redoWidth, 30);
+    take (4);
+    const auto undoWidth = take (30);
+    undoButton.setBounds (right, y, undoWidth, 30);
 }

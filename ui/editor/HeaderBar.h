@@ -4,6 +4,7 @@
 #include "ui/anim/Animated.h"
 #include "ui/widgets/AnimatedComboBox.h"
 #include "ui/widgets/AnimatedTextButton.h"
+#include "ui/widgets/HistoryButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,9 +13,10 @@
 
 class VantorChordsProcessor;
 
-/** The bar across the top of the editor: wordmark, the keyboard-mode, key
-    and scale selectors bound to their parameters, and the LIBRARY toggle. The key selector
-    spells each key as the chord names do in the selected scale. */
+/** The bar across the top of the editor: wordmark, the undo and redo
+    buttons, the keyboard-mode, key and scale selectors bound to their
+    parameters, and the LIBRARY toggle. The key selector spells each key as
+    the chord names do in the selected scale. */
 class HeaderBar : public juce::Component
 {
 public:
@@ -43,12 +45,16 @@ public:
     void resized() override;
 
     std::function<void (bool)> onLibraryToggled;
+    std::function<void()> onUndo;
+    std::function<void()> onRedo;
 
 private:
     VantorChordsProcessor& processorRef;
 
 public:
     Wordmark wordmark;
+    HistoryButton undoButton { HistoryButton::Direction::undo };
+    HistoryButton redoButton { HistoryButton::Direction::redo };
     AnimatedComboBox keysBox { "KEYS" };
     AnimatedComboBox keyBox { "KEY" };
     AnimatedComboBox scaleBox { "SCALE" };

@@ -60,8 +60,12 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     addAndMakeVisible (strip);
     addChildComponent (library);
     addAndMakeVisible (hostHint);
+    addAndMakeVisible (focusRing);
 
+    setTitle ("Vantor Chords");
     setWantsKeyboardFocus (true);
+    // Sees every click inside, to give the focus back from a control (mouseDown).
+    addMouseListener (this, true);
     processorRef.changeBroadcaster.addChangeListener (this);
     setSize (editorWidth, editorHeight);
 
@@ -114,9 +118,10 @@ void VantorChordsEditor::resized()
 
     library.setBounds (0, headerHeight, w, juce::jmax (h - headerHeight, stripHeight) - stripHeight);
 
-    // The hint fills the header between the wordmark and the first selector.
+    // The hint fills the header between the wordmark and the undo button.
     const auto x0 = header.wordmark.getRight() + 16;
-    hostHint.setBounds (x0, 0, header.keysBox.getX() - 16 - x0, headerHeight);
+    hostHint.setBounds (x0, 0, header.undoButton.getX() - 16 - x0, headerHeight);
+    focusRing.setBounds (getLocalBounds());
 }
 
 int VantorChordsEditor::frameCallback (double timestampSeconds)
@@ -172,19 +177,104 @@ int VantorChordsEditor::advance (float dt)
 
 bool VantorChordsEditor::keyPressed (const juce::KeyPress& key)
 {
+    // Keys typed into a text box are its own, Ctrl+Z included.
+    if (isTextBoxFocused())
+        return false;
+
+    if (handleHistoryKey (key))
+        return true;
+
+    if (isLibraryOpen())
+        return library.handleKey (key);
+
     const auto mods = key.getModifiers();
     const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
-    if (key.getKeyCode() == juce::KeyPress::escapeKey && plain && isLibraryOpen())
+    const auto code = key.getKeyCode();
+    if (code == juce::KeyPress::escapeKey && plain)
     {
-        header.libraryButton.setToggleState (false, juce::dontSendNotification);
-        if (isLibraryOpen())
-            library.setOpen (false, {});
+        if (strip.selectedIndex < 0)
+            return false;
+        strip.setSelected (-1);
         return true;
     }
 
-    // Delete and Backspace edit the strip only while neither the drawer nor a text box has the keys.
-    const auto textBoxFocused = dynamic_cast<juce::TextEditor*> (getCurrentlyFocusedComponent()) != nullptr;
-    return ! isLibraryOpen() && ! textBoxFocused && strip.handleRemoveKey (key);
+    if (code == juce::KeyPress::spaceKey && plain)
+    {
+        // As the play button; an empty strip leaves Space to the host.
+        if (! strip.playButton.isEnabled() || ! strip.playButton.onClick)
+            return false;
+        strip.playButton.onClick();
+        return true;
+    }
+
+    return strip.handleKey (key);
+}
+
+bool VantorChordsEditor::handleHistoryKey (const juce::KeyPress& key)
+{
+    using juce::ModifierKeys;
+    if (key == juce::KeyPress ('z', ModifierKeys::commandModifier, 0))
+    {
+        undo();
+        return true;
+    }
+    if (key == juce::KeyPress ('z', ModifierKeys::commandModifier | ModifierKeys::shiftModifier, 0)
+        || key == juce::KeyPress ('y', ModifierKeys::commandModifier, 0))
+    {
+        redo();
+        return true;
+    }
+    return false;
+}
+
+bool VantorChordsEditor::isTextBoxFocused() const
+{
+    return dynamic_cast<juce::TextEditor*> (getCurrentlyFocusedComponent()) != nullptr;
+}
+
+bool VantorChordsEditor::undo()
+{
+    return stepHistory (false);
+}
+
+bool VantorChordsEditor::redo()
+{
+    return stepHistory (true);
+}
+
+bool VantorChordsEditor::stepHistory (bool forward)
+{
+    auto& history = processorRef.history;
+    const auto before = processorRef.strip;
+    const auto selected = strip.selectedIndex;
+    if (! (forward ? history.redo() : history.undo()))
+        return false;
+
+    // The views follow at once rather than with the next change message.
+    const auto follow = EditHistory::followSlot (before, processorRef.strip, selected);
+    strip.refresh();
+    strip.setSelected (follow);
+    changeListenerCallback (nullptr);
+    return true;
+}
+
+void VantorChordsEditor::mouseDown (const juce::MouseEvent& e)
+{
+    // A control that takes the focus from clicks (a text box) keeps it;
+    // anything else hands it back, so no control keeps an unseen focus that
+    // Return or Space would act on.
+    for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
+        if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
+            return;
+
+    auto& home = focusHome();
+    if (home.isShowing() && ! home.hasKeyboardFocus (false))
+        home.grabKeyboardFocus();
+}
+
+juce::Component& VantorChordsEditor::focusHome()
+{
+    return isLibraryOpen() ? static_cast<juce::Component&> (library) : *this;
 }
 
 void VantorChordsEditor::visibilityChanged()
@@ -198,6 +288,8 @@ void VantorChordsEditor::installCallbacks()
     strip.onSelectionChanged = [this] (int index) { voicing.setSelectedSlot (index); };
     voicing.onChanged = [this] { strip.refresh(); };
     header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
+    header.onUndo = [this] { undo(); };
+    header.onRedo = [this] { redo(); };
     library.onClose = [this] { closeLibrary(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
     strip.onBeforePlay = [this] { endLibraryPreview(); };
@@ -239,6 +331,8 @@ void VantorChordsEditor::libraryToggled (bool open)
     if (! open)
     {
         library.setOpen (false, {});
+        if (isShowing())
+            grabKeyboardFocus();
         return;
     }
 
@@ -257,6 +351,8 @@ void VantorChordsEditor::closeLibrary()
     header.libraryButton.setToggleState (false, juce::dontSendNotification);
     if (isLibraryOpen())
         library.setOpen (false, {});
+    if (isShowing())
+        grabKeyboardFocus();
 }
 
 void VantorChordsEditor::endLibraryPreview()

@@ -8,6 +8,7 @@
 #include "ui/views/ChordStrip.h"
 #include "ui/views/LibraryDrawer.h"
 #include "ui/views/PadGrid.h"
+#include "ui/widgets/FocusRing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +20,14 @@ class VantorChordsProcessor;
     the views and the display-synchronised frame clock that drives every
     animation. It also watches the host: when previews are requested but the
     host stops calling the audio callback, it shows a hint and cancels a
-    preview that would otherwise burst out later. */
+    preview that would otherwise burst out later.
+
+    Keys: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; Space plays and stops
+    the strip; Escape closes the library or clears the selection; the strip
+    and the open library take their own keys. A focused control gets its keys
+    first, text typed in a text box is never a shortcut, and every other key
+    goes back to the host. Controls take the focus from Tab only; a click
+    elsewhere gives it back to the editor (or the open library). */
 class VantorChordsEditor : public juce::AudioProcessorEditor,
                            public juce::DragAndDropContainer,
                            public juce::ChangeListener
@@ -35,6 +43,7 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
     void visibilityChanged() override;
+    void mouseDown (const juce::MouseEvent& e) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** One frame of the clock at a timestamp in seconds: host-activity watch,
@@ -44,6 +53,11 @@ public:
 
     /** Whether the library drawer is open. */
     bool isLibraryOpen() const;
+
+    /** Undoes (or redoes) one step; the strip's selection follows its card.
+        Returns whether there was a step. */
+    bool undo();
+    bool redo();
 
     /** JUCE's question when a drag leaves the window: which files to hand to
         the operating system. They are always copies, never moved. */
@@ -64,6 +78,7 @@ public:
     ChordStrip strip;
     LibraryDrawer library;
     HostHint hostHint;
+    FocusRing focusRing { *this };
 
 private:
     /** Steps 2 onwards of a frame: everything after the dt bookkeeping. */
@@ -73,6 +88,12 @@ private:
     void libraryToggled (bool open);
     void closeLibrary();
     void endLibraryPreview();
+    bool stepHistory (bool forward);
+    bool handleHistoryKey (const juce::KeyPress& key);
+    bool isTextBoxFocused() const;
+
+    /** Where the keyboard focus goes after a click on something that does not take it. */
+    juce::Component& focusHome();
 
     bool hintPrimed = false;
     int32_t lastBlockCount = 0;

@@ -285,8 +285,7 @@ void StylePanel::reroll()
     while (value == 0)
         value = random.nextInt();
 
-    processor.seed = (uint32_t) value;
-    processor.stripChanged();
+    processor.history.editSeed ((uint32_t) value);
 }
 
 //==============================================================================
@@ -298,11 +297,52 @@ StylePanel::ModeSwitch::ModeSwitch (juce::RangedAudioParameter& modeParameter, s
                       if (onChange)
                           onChange (selected);
                       repaint();
+                      if (auto* handler = getAccessibilityHandler())
+                          handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
                   }),
       onChange (std::move (onModeChange))
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setTitle ("Mode");
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
     attachment.sendInitialUpdate();
+}
+
+bool StylePanel::ModeSwitch::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    if ((code != juce::KeyPress::leftKey && code != juce::KeyPress::rightKey) || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    const auto next = juce::jlimit (0, segments - 1, selected + (code == juce::KeyPress::leftKey ? -1 : 1));
+    if (next != selected)
+        attachment.setValueAsCompleteGesture ((float) next);
+    return true;
+}
+
+juce::String StylePanel::ModeSwitch::selectedName() const
+{
+    static const char* const names[segments] { "Chords", "Rhythm", "Arp" };
+    return names[juce::jlimit (0, segments - 1, selected)];
+}
+
+std::unique_ptr<juce::AccessibilityHandler> StylePanel::ModeSwitch::createAccessibilityHandler()
+{
+    class Value : public juce::AccessibilityTextValueInterface
+    {
+    public:
+        explicit Value (ModeSwitch& owner) : modeSwitch (owner) {}
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return modeSwitch.selectedName(); }
+        void setValueAsString (const juce::String&) override {}
+
+    private:
+        ModeSwitch& modeSwitch;
+    };
+
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::comboBox, juce::AccessibilityActions(),
+                                                         juce::AccessibilityHandler::Interfaces { std::make_unique<Value> (*this) });
 }
 
 void StylePanel::ModeSwitch::mouseDown (const juce::MouseEvent& e)

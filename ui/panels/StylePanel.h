@@ -63,6 +63,13 @@ public:
         void mouseExit (const juce::MouseEvent& e) override;
         void mouseDown (const juce::MouseEvent& e) override;
 
+        /** Left and Right choose the neighbouring mode, one host gesture each. */
+        bool keyPressed (const juce::KeyPress& key) override;
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+        /** The selected mode's name as screen readers say it. */
+        juce::String selectedName() const;
+
         juce::ParameterAttachment attachment;
         std::function<void (int)> onChange;
         int selected = 0;

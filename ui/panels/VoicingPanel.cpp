@@ -93,6 +93,9 @@ void VoicingPanel::attachVoicing()
 {
     voicingKnob.slider.onValueChange = nullptr;
     voicingKnob.slider.onDoubleClick = nullptr;
+    voicingKnob.slider.onDragStart = nullptr;
+    voicingKnob.slider.onDragEnd = nullptr;
+    endInversionGesture();
 
     // The old attachment goes only once the new one holds the knob.
     auto attachment = std::make_unique<SliderAttachment> (processor.apvts, "inversion", voicingKnob.slider);
@@ -119,6 +122,14 @@ void VoicingPanel::setSelectedSlot (int index)
         // now writes the slot's own inversion.
         inversionAttachment.reset();
         voicingKnob.slider.onValueChange = [this] { writeSlotInversion(); };
+        // A turn of the knob is one undo step, however many values it passes.
+        voicingKnob.slider.onDragStart = [this]
+        {
+            endInversionGesture();
+            processor.history.beginGesture();
+            inversionGestureOpen = true;
+        };
+        voicingKnob.slider.onDragEnd = [this] { endInversionGesture(); };
 
         // Back to the default means back to the global inversion, not an
         // override of Root; so alt-click no longer jumps to Root either.
@@ -128,16 +139,31 @@ void VoicingPanel::setSelectedSlot (int index)
     updateOverrideUi();
 }
 
+VoicingPanel::~VoicingPanel()
+{
+    endInversionGesture();
+}
+
+void VoicingPanel::endInversionGesture()
+{
+    if (! inversionGestureOpen)
+        return;
+    inversionGestureOpen = false;
+    processor.history.endGesture();
+}
+
 void VoicingPanel::writeSlotInversion()
 {
     if (selectedSlot < 0)
         return;
 
     if (selectedSlot < slotCount())
-        processor.strip.slots[(size_t) selectedSlot].inversionOverride
-            = juce::jlimit (0, 3, nearest (voicingKnob.slider.getValue()));
+    {
+        auto after = processor.strip;
+        after.slots[(size_t) selectedSlot].inversionOverride = juce::jlimit (0, 3, nearest (voicingKnob.slider.getValue()));
+        processor.history.editStrip (after);
+    }
 
-    processor.stripChanged();
     updateOverrideUi();
     if (onChanged)
         onChanged();
@@ -149,9 +175,11 @@ void VoicingPanel::resetSlotInversion()
         return;
 
     if (selectedSlot < slotCount())
-        processor.strip.slots[(size_t) selectedSlot].inversionOverride.reset();
-
-    processor.stripChanged();
+    {
+        auto after = processor.strip;
+        after.slots[(size_t) selectedSlot].inversionOverride.reset();
+        processor.history.editStrip (after);
+    }
 
     if (selectedSlot >= slotCount())
     {
@@ -166,6 +194,8 @@ void VoicingPanel::resetSlotInversion()
 
 void VoicingPanel::updateOverrideUi()
 {
+    voicingKnob.slider.setTitle (selectedSlot < 0 ? juce::String ("Voicing")
+                                                  : "Voicing of chord " + juce::String (selectedSlot + 1));
     if (selectedSlot < 0)
     {
         voicingKnob.label.set (voicingCaption, true);

@@ -43,6 +43,7 @@ public:
     };
 
     explicit VoicingPanel (VantorChordsProcessor& owner);
+    ~VoicingPanel() override;
 
     /** Follows the chord strip's selection (-1, or any index past the last
         slot, means none). Writes nothing: the knob only shows the slot's
@@ -87,6 +88,10 @@ private:
     int slotCount() const;
     void writeSlotInversion();
     void resetSlotInversion();
+
+    /** Ends the undo gesture of a turn of the card's inversion, if one is open. */
+    void endInversionGesture();
+    bool inversionGestureOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoicingPanel)
 };

@@ -41,8 +41,12 @@ float dragLabelWidth (const juce::String& label)
 ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
 {
     addAndMakeVisible (playButton);
+    addAndMakeVisible (followButton);
     addAndMakeVisible (dragButton);
     playButton.onClick = [this] { playClicked(); };
+    followButton.setClickingTogglesState (true);
+    followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
+    followAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, "follow", followButton);
     dragButton.onDragStart = [this] { startExternalDrag ("strip", stripLabel()); };
     refresh();
 }
@@ -71,7 +75,11 @@ void ChordStrip::resized()
     const auto inner = juce::jmax (0, getWidth() - 40);
     const auto c = juce::jmin (inner, 52);
     const auto d = juce::jmin (inner - c, 124);
-    playButton.setBounds (20 - (52 - c) / 2, (getHeight() - 52) / 2, 52, 52);
+    // The play button sits a little above the middle, the Follow toggle
+    // under it.
+    const auto playY = (getHeight() - 52) / 2 - 9;
+    playButton.setBounds (20 - (52 - c) / 2, playY, 52, 52);
+    followButton.setBounds (playButton.getBounds().getCentreX() - 26, playY + 48, 52, 18);
     dragButton.setBounds (inner - d - (124 - d) / 2 + 20, (getHeight() - 52) / 2, 124, 52);
 
     // The next tick snaps every card to the new layout.
@@ -256,6 +264,8 @@ void ChordStrip::setSelected (int index)
         return;
     selectedIndex = index;
     repaint();
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
     if (onSelectionChanged)
         onSelectionChanged (index);
 }
@@ -286,25 +296,29 @@ void ChordStrip::removeSlot (int index)
     cards.erase (cards.begin() + index);
 
     if (index < slotCount())
-        processor.strip.slots.erase (processor.strip.slots.begin() + index);
+    {
+        auto after = processor.strip;
+        after.slots.erase (after.slots.begin() + index);
+        processor.history.editStrip (after);
+    }
 
     if (index == selectedIndex)
         setSelected (-1);
     else if (index < selectedIndex)
         setSelected (selectedIndex - 1);
 
-    processor.stripChanged();
     refresh();
 }
 
 void ChordStrip::cycleLength (int index)
 {
+    auto after = processor.strip;
     if (index >= 0 && index < slotCount())
     {
-        auto& length = processor.strip.slots[(size_t) index].lengthBars;
+        auto& length = after.slots[(size_t) index].lengthBars;
         length = length < 0.75 ? 1.0 : (length < 1.5 ? 2.0 : 0.5);
     }
-    processor.stripChanged();
+    processor.history.editStrip (after);
     refresh();
 }
 
@@ -376,6 +390,92 @@ bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
 
     removeSlot (selectedIndex);
     return true;
+}
+
+bool ChordStrip::handleKey (const juce::KeyPress& key)
+{
+    if (handleRemoveKey (key))
+        return true;
+
+    const auto code = key.getKeyCode();
+    if (code != juce::KeyPress::leftKey && code != juce::KeyPress::rightKey)
+        return false;
+
+    const auto mods = key.getModifiers();
+    if (mods.isShiftDown() || mods.isCommandDown() != mods.isCtrlDown())
+        return false;
+
+    refreshIfCountChanged();
+    if (reordering || slotCount() == 0)
+        return false;
+
+    const auto delta = code == juce::KeyPress::leftKey ? -1 : 1;
+    if (mods.isAltDown() || mods.isCtrlDown())
+        return moveSelectedCard (delta);
+
+    moveSelection (delta);
+    return true;
+}
+
+void ChordStrip::moveSelection (int delta)
+{
+    const auto n = slotCount();
+    if (n == 0)
+        return;
+
+    const auto next = validIndex (selectedIndex) ? juce::jlimit (0, n - 1, selectedIndex + delta)
+                                                 : (delta < 0 ? n - 1 : 0);
+    setSelected (next);
+}
+
+bool ChordStrip::moveSelectedCard (int delta)
+{
+    if (! validIndex (selectedIndex) || reordering)
+        return false;
+
+    const auto to = selectedIndex + delta;
+    if (! validIndex (to))
+        return false;
+
+    commitReorder (selectedIndex, to);
+    return true;
+}
+
+juce::String ChordStrip::cardDescription (int index) const
+{
+    if (index < 0 || index >= slotCount())
+        return {};
+
+    const auto bars = slotLengthBars (index);
+    const auto length = bars < 0.75 ? juce::String ("half a bar") : (bars < 1.5 ? juce::String ("1 bar") : juce::String ("2 bars"));
+    return slotName (index, false) + ", " + length + ", card " + juce::String (index + 1) + " of " + juce::String (slotCount());
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ChordStrip::createAccessibilityHandler()
+{
+    // The cards are drawn, not components: the strip reads out the selected one.
+    class Value : public juce::AccessibilityTextValueInterface
+    {
+    public:
+        explicit Value (ChordStrip& owner) : strip (owner) {}
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override
+        {
+            const auto n = strip.slotCount();
+            if (n == 0)
+                return "empty";
+            return strip.validIndex (strip.selectedIndex) ? strip.cardDescription (strip.selectedIndex)
+                                                          : juce::String (n) + (n == 1 ? " card" : " cards") + ", none selected";
+        }
+        void setValueAsString (const juce::String&) override {}
+
+    private:
+        ChordStrip& strip;
+    };
+
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::list,
+                                                         juce::AccessibilityActions(),
+                                                         juce::AccessibilityHandler::Interfaces { std::make_unique<Value> (*this) });
 }
 
 void ChordStrip::cancelReorder()
@@ -537,7 +637,9 @@ void ChordStrip::commitReorder (int from, int to)
     auto moving = std::move (cards[(size_t) from]);
     cards.erase (cards.begin() + from);
     cards.insert (cards.begin() + to, std::move (moving));
-    processor.strip.move (from, to);
+    auto after = processor.strip;
+    after.move (from, to);
+    processor.history.editStrip (after);
 
     auto s = selectedIndex;
     if (s == from)
@@ -547,8 +649,6 @@ void ChordStrip::commitReorder (int from, int to)
     else if (to <= s && s < from)
         ++s;
     setSelected (s);
-
-    processor.stripChanged();
     refresh();
 }
 
@@ -678,14 +778,15 @@ void ChordStrip::dropPad (const cb::RelChord& chord, int index)
     cb::StripSlot slot;
     slot.chord = chord;
     slot.lengthBars = 1.0;
-    if (! processor.strip.add (slot))
+    auto after = processor.strip;
+    if (! after.add (slot))
     {
         rejectDrop();
         return;
     }
-    const auto last = slotCount() - 1;
+    const auto last = (int) after.slots.size() - 1;
     if (at != last)
-        processor.strip.move (last, at);
+        after.move (last, at);
 
     // The new card continues from the phantom's shape when it was showing.
     SlotVis card;
@@ -698,11 +799,11 @@ void ChordStrip::dropPad (const cb::RelChord& chord, int index)
         card.appear.value = 0.6f;
     }
     cards.insert (cards.begin() + at, std::move (card));
+    processor.history.editStrip (after);
 
     if (selectedIndex >= at)
         setSelected (selectedIndex + 1);
 
-    processor.stripChanged();
     refresh();
 }
 
@@ -711,12 +812,15 @@ void ChordStrip::dropPad (const cb::RelChord& chord, int index)
 
 bool ChordStrip::isStripPlaying() const
 {
+    if (processor.isFollowingHost())
+        return true;
     return processor.engine.isPlaying() && ! (isOtherPreviewActive && isOtherPreviewActive());
 }
 
 void ChordStrip::playClicked()
 {
-    if (slotCount() == 0)
+    // While the strip follows the host, the host's transport starts and stops it.
+    if (slotCount() == 0 || processor.isFollowingHost())
         return;
     if (onBeforePlay)
         onBeforePlay();

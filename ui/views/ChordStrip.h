@@ -5,7 +5,10 @@
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
+#include "ui/widgets/AnimatedTextButton.h"
 #include "ui/widgets/ChordNameFit.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,8 +20,9 @@ class VantorChordsProcessor;
 
 /** The user's progression as a row of chord cards, with a play button on the
     left and a "DRAG MIDI" button on the right. It has no model of its own:
-    every edit goes straight to the processor's strip, followed by
-    stripChanged(). Cards can be selected, reordered by dragging, have their
+    every edit goes to the processor's strip through its edit history, which
+    makes it one undo step and calls stripChanged(). Left and Right move the
+    selection, with Alt or Ctrl they move the selected card. Cards can be selected, reordered by dragging, have their
     length cycled and be removed; pads dropped onto the strip become new
     cards; a card dragged out of the window, or the drag button, hands the
     host a MIDI file. Message thread only. */
@@ -181,6 +185,26 @@ public:
         on here while neither the library nor a text box has them. */
     bool handleRemoveKey (const juce::KeyPress& key);
 
+    /** The strip's keys: Delete and Backspace (handleRemoveKey), Left and
+        Right move the selection, with Alt or Ctrl they move the selected
+        card one place. Returns whether the key was used; the editor passes
+        its keys on here while neither the library nor a text box has them. */
+    bool handleKey (const juce::KeyPress& key);
+
+    /** Selects the card delta places from the selected one, stopping at the
+        ends; with nothing selected, Right starts at the first card and Left
+        at the last. */
+    void moveSelection (int delta);
+
+    /** Moves the selected card delta places, as one edit. Returns whether it moved. */
+    bool moveSelectedCard (int delta);
+
+    /** What a screen reader says for card index: its chord, its length and
+        its place ("Am7, 1 bar, card 2 of 4"). */
+    juce::String cardDescription (int index) const;
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     void removeSlot (int index);
     void cycleLength (int index);
 
@@ -213,6 +237,7 @@ public:
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
+    AnimatedTextButton followButton { "FOLLOW" }; // under the play button
     DragButton dragButton;
     std::vector<SlotVis> cards;
     std::vector<SlotVis> leavingCards;
@@ -286,6 +311,8 @@ private:
     void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
 
     VantorChordsProcessor& processor;
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordStrip)
 };

@@ -6,8 +6,10 @@
 #include "library/LibraryFilter.h"
 #include "library/Strip.h"
 #include "library/StripVoicing.h"
+#include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/views/LibraryDrawerBlur.h"
 #include "ui/views/LibraryDrawerRow.h"
 
@@ -63,6 +65,11 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
 
     listBox.setModel (this);
     configureListBox (listBox);
+    // Rows take clicks themselves; the list takes the focus only from Tab.
+    listBox.setMouseClickGrabsKeyboardFocus (false);
+    listBox.setTitle ("Progressions");
+    searchBox.setTitle ("Search progressions");
+    setTitle ("Progression library");
 
     panel.addAndMakeVisible (genreList);
     panel.addAndMakeVisible (moodList);
@@ -76,6 +83,10 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
 
     processor.changeBroadcaster.addChangeListener (this);
     setWantsKeyboardFocus (true);
+    // Tab goes round the drawer's own controls while it is open; the drawer
+    // itself holding the focus means no control in particular.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    FocusRing::hideFor (*this);
     setVisible (false);
     setInterceptsMouseClicks (false, false);
 }
@@ -240,14 +251,86 @@ bool LibraryDrawer::tickAnimations (float dt)
 
 bool LibraryDrawer::keyPressed (const juce::KeyPress& key)
 {
+    return handleKey (key);
+}
+
+bool LibraryDrawer::handleKey (const juce::KeyPress& key)
+{
     const auto mods = key.getModifiers();
     const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
-    if (key.getKeyCode() != juce::KeyPress::escapeKey || ! plain || ! isOpen)
+    if (! plain || ! isOpen || searchBox.hasKeyboardFocus (true))
         return false;
 
-    if (onClose)
-        onClose();
-    return true;
+    const auto code = key.getKeyCode();
+    if (code == juce::KeyPress::escapeKey)
+    {
+        if (onClose)
+            onClose();
+        return true;
+    }
+
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
+    {
+        moveHighlight (code == juce::KeyPress::upKey ? -1 : 1);
+        return ! filtered.empty();
+    }
+
+    const auto* entry = highlightedEntry();
+    if (entry == nullptr)
+        return false;
+
+    if (code == juce::KeyPress::returnKey)
+    {
+        load (*entry);
+        return true;
+    }
+
+    if (code == juce::KeyPress::spaceKey)
+    {
+        // As the row's round button: a second press stops the preview.
+        if (previewEntry != entry)
+            startPreview (*entry);
+        else
+            endPreview();
+        return true;
+    }
+    return false;
+}
+
+void LibraryDrawer::moveHighlight (int delta)
+{
+    const auto count = (int) filtered.size();
+    if (count == 0)
+        return;
+
+    const auto row = listBox.getSelectedRow();
+    const auto next = row >= 0 && row < count ? juce::jlimit (0, count - 1, row + delta) : (delta < 0 ? count - 1 : 0);
+    listBox.selectRow (next);
+}
+
+const cb::LibraryEntry* LibraryDrawer::highlightedEntry() const
+{
+    const auto row = listBox.getSelectedRow();
+    return row >= 0 && row < (int) filtered.size() ? filtered[(size_t) row] : nullptr;
+}
+
+void LibraryDrawer::returnKeyPressed (int lastRowSelected)
+{
+    if (lastRowSelected >= 0 && lastRowSelected < (int) filtered.size())
+        load (*filtered[(size_t) lastRowSelected]);
+}
+
+juce::String LibraryDrawer::getNameForRow (int rowNumber)
+{
+    if (rowNumber < 0 || rowNumber >= (int) filtered.size())
+        return {};
+
+    const auto& entry = *filtered[(size_t) rowNumber];
+    const auto values = valuesAfterLoading (entry);
+    juce::StringArray names;
+    for (const auto& slot : cb::toStrip (entry).slots)
+        names.add (cb::slotName (slot, values, false));
+    return juce::String::fromUTF8 (entry.name.c_str(), (int) entry.name.size()) + ": " + names.joinIntoString (", ");
 }
 
 // ---- filtering -----------------------------------------------------------------------
@@ -273,6 +356,8 @@ void LibraryDrawer::refilter (bool scrollToTop)
 
     if (matches != filtered)
     {
+        // The highlight belongs to a row of the old result.
+        listBox.deselectAllRows();
         filtered = std::move (matches);
         ++filterGeneration;
         if (scrollToTop)
@@ -395,17 +480,14 @@ void LibraryDrawer::load (const cb::LibraryEntry& entry)
     if (previewEntry != nullptr)
         endPreview();
 
-    processor.strip = cb::toStrip (entry);
-
-    // The progression is stored relative to the key, so only the scale follows it.
+    // The progression is stored relative to the key, so only the scale
+    // follows it; both change in one undo step.
+    const auto strip = cb::toStrip (entry);
     if (auto* scale = processor.apvts.getParameter ("scale"))
-    {
-        scale->beginChangeGesture();
-        scale->setValueNotifyingHost (scale->convertTo0to1 ((float) static_cast<int> (entry.scale)));
-        scale->endChangeGesture();
-    }
+        processor.history.editStripAndParameter (strip, *scale, scale->convertTo0to1 ((float) static_cast<int> (entry.scale)));
+    else
+        processor.history.editStrip (strip);
 
-    processor.stripChanged();
     loadedEntry = &entry;
 }
 

@@ -22,6 +22,8 @@ class VantorChordsProcessor;
     right, and a list with one row per matching progression. A row's round
     button plays the progression once through the preview engine; a click
     anywhere else on the row loads it into the strip and sets the scale.
+    From the keyboard, Up and Down move a highlighted row (the list box's
+    selection), Return loads it and Space previews it.
 
     The drawer also owns the library preview that the chord strip consults
     (through the editor) before its own playback starts. Message thread only. */
@@ -151,6 +153,19 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
 
+    /** The drawer's keys while it is open: Escape closes it, Up and Down
+        move the highlighted row, Return loads it, Space starts or stops its
+        preview. Returns whether the key was used; none is while the search
+        box has the focus, whose keys are its own. */
+    bool handleKey (const juce::KeyPress& key);
+
+    /** Highlights the row delta places away, stopping at the ends; with no
+        row highlighted, Down starts at the first and Up at the last. */
+    void moveHighlight (int delta);
+
+    /** The entry of the highlighted row, or null. */
+    const cb::LibraryEntry* highlightedEntry() const;
+
     // ---- Animated ----------------------------------------------------------------
     /** Advances the open animation, watches the preview, and fades the count
         line and the empty text. Returns whether the open amount moved. */
@@ -161,6 +176,10 @@ public:
     void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
     juce::Component* refreshComponentForRow (int rowNumber, bool isRowSelected,
                                              juce::Component* existingComponentToUpdate) override;
+    /** Return in the focused list loads the highlighted row. */
+    void returnKeyPressed (int lastRowSelected) override;
+    /** What screen readers say for a row: its name and chords. */
+    juce::String getNameForRow (int rowNumber) override;
 
     // ---- juce::ChangeListener --------------------------------------------------------
     /** The processor changed the strip, the parameters or the preview. */
@@ -187,7 +206,7 @@ public:
     void endPreview();
 
     /** Replaces the strip by the entry and sets the scale parameter to the
-        entry's scale as one host gesture; the key stays. */
+        entry's scale as one host gesture and one undo step; the key stays. */
     void load (const cb::LibraryEntry& entry);
 
     /** Applies openAmount to the alpha, the panel's position and the visibility. */

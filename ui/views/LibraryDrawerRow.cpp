@@ -101,6 +101,7 @@ bool LibraryDrawer::Row::tickAnimations (float dt)
     buttonHover.target = mouseOver && overButton ? 1.0f : 0.0f;
     loaded.target = entry != nullptr && entry == drawer.loadedEntry ? 1.0f : 0.0f;
     previewing.target = entry != nullptr && entry == drawer.previewEntry ? 1.0f : 0.0f;
+    highlight.target = entry != nullptr && entry == drawer.highlightedEntry() ? 1.0f : 0.0f;
     if (! ticked)
     {
         loaded.value = loaded.target;
@@ -112,6 +113,7 @@ bool LibraryDrawer::Row::tickAnimations (float dt)
     changed = buttonHover.tick (dt) || changed;
     changed = loaded.tick (dt) || changed;
     changed = previewing.tick (dt) || changed;
+    changed = highlight.tick (dt) || changed;
     changed = chordsLine.mix.tick (dt) || changed;
     changed = titleLine.mix.tick (dt) || changed;
     if (appear.tick (dt))
@@ -184,6 +186,14 @@ void LibraryDrawer::Row::paintCard (juce::Graphics& g, juce::Rectangle<float> c)
 
     g.setColour (Theme::line.interpolatedWith (Theme::dim, 0.3f * hover.value).interpolatedWith (Theme::accent, l));
     g.drawRoundedRectangle (c, 6.0f, 1.0f);
+
+    // The row Up and Down have reached: a ring just inside the card, clear
+    // of the "loaded" outline on its edge.
+    if (highlight.value > 0.001f)
+    {
+        g.setColour (Theme::accent.withAlpha (highlight.value));
+        g.drawRoundedRectangle (c.reduced (2.5f), 4.0f, 1.5f);
+    }
 
     const auto p = previewing.value;
     if (p > 0.001f && progress > 0.0f)

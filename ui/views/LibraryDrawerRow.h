@@ -43,6 +43,7 @@ public:
     cb::Anim loaded;
     cb::Anim previewing;
     cb::Anim appear;
+    cb::Anim highlight; // the keyboard's row
     float progress = 0.0f; // 0..1 through the preview
     bool overButton = false;
     bool ticked = false;

@@ -34,8 +34,23 @@ void PadGrid::refresh (bool animate)
         }
         pad->name.set (name, animate);
         pad->roman.set (numeral, animate);
+        pad->setTitle (numeral.isEmpty() ? name : name + ", " + numeral);
         pad->repaint();
     }
+}
+
+bool PadGrid::addToStrip (int index)
+{
+    if (index < 0 || index >= (int) palette.size())
+        return false;
+
+    cb::StripSlot slot;
+    slot.chord = palette[(size_t) index].base;
+    auto after = processor.strip;
+    if (! after.add (slot))
+        return false;
+    processor.history.editStrip (after);
+    return true;
 }
 
 void PadGrid::resized()

@@ -33,6 +33,11 @@ public:
 
     void resized() override;
 
+    /** Adds pad index's chord at the end of the strip as one edit (the
+        keyboard's way of dropping it there). Returns false when the strip is
+        full or the pad shows no chord. */
+    bool addToStrip (int index);
+
 private:
     VantorChordsProcessor& processor;
 

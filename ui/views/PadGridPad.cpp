@@ -38,6 +38,25 @@ juce::String displayName (const cb::RelChord& chord, int key, cb::Scale scale)
 PadGrid::Pad::Pad (PadGrid& grid, int padIndex) : owner (grid), index (padIndex)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setDescription ("Return adds the chord to the strip");
+    // Tab gives it the focus, where the focus ring shows it; clicks do not.
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool PadGrid::Pad::keyPressed (const juce::KeyPress& key)
+{
+    if ((key != juce::KeyPress::returnKey && key != juce::KeyPress::spaceKey))
+        return false;
+    owner.addToStrip (index);
+    return true;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> PadGrid::Pad::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::button,
+        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this] { owner.addToStrip (index); }));
 }
 
 // ---- gestures ----------------------------------------------------------------------

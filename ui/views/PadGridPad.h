@@ -25,6 +25,12 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+
+    /** Return or Space, while the pad has the focus, add its chord to the strip. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    /** A button titled with its chord and numeral; pressing it adds the chord to the strip. */
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void paint (juce::Graphics& g) override;
     bool tickAnimations (float dt) override;
 

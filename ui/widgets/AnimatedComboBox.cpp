@@ -7,6 +7,19 @@ AnimatedComboBox::AnimatedComboBox (const juce::String& prefix)
 {
     getProperties().set (LnfProps::prefix, prefix);
     getProperties().set (LnfProps::hover, 0.0);
+    setTitle (prefix.substring (0, 1) + prefix.substring (1).toLowerCase());
+    // Only Tab gives it the focus, where the focus ring shows it.
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool AnimatedComboBox::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::spaceKey)
+    {
+        showPopup();
+        return true;
+    }
+    return juce::ComboBox::keyPressed (key);
 }
 
 bool AnimatedComboBox::tickAnimations (float dt)

@@ -15,6 +15,9 @@ public:
 
     bool tickAnimations (float dt) override;
 
+    /** As JUCE's box (arrows choose, Return opens the menu), and Space opens it too. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     cb::Anim hoverAnim;
 
 private:

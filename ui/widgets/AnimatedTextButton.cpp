@@ -8,6 +8,19 @@ AnimatedTextButton::AnimatedTextButton (const juce::String& buttonText)
 {
     getProperties().set (LnfProps::hover, 0.0);
     getProperties().set (LnfProps::on, 0.0);
+    // Only Tab gives it the focus, where the focus ring shows it: a focus
+    // left behind by a click would let Return click it unseen.
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool AnimatedTextButton::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::spaceKey && isEnabled())
+    {
+        triggerClick();
+        return true;
+    }
+    return juce::TextButton::keyPressed (key);
 }
 
 bool AnimatedTextButton::tickAnimations (float dt)

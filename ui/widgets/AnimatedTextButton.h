@@ -15,6 +15,9 @@ public:
 
     bool tickAnimations (float dt) override;
 
+    /** Return (as every JUCE button) and Space click it while it has the focus. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     cb::Anim hoverAnim;
     cb::Anim onAnim;
     cb::Anim downAnim;

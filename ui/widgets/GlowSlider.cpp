@@ -8,6 +8,33 @@ GlowSlider::GlowSlider()
 {
     setRotaryParameters (juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f, true);
     getProperties().set (LnfProps::glow, 0.0);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool GlowSlider::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+    const auto up = code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey;
+    const auto down = code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey;
+    if (! (up || down) || key.getModifiers().isAnyModifierKeyDown() || ! isEnabled())
+        return false;
+
+    // A drag notification makes the step one gesture for the host and the undo history.
+    const ScopedDragNotification drag (*this);
+    setValue (getValue() + (up ? keyStep() : -keyStep()), juce::sendNotificationSync);
+    return true;
+}
+
+double GlowSlider::keyStep() const
+{
+    const auto interval = getInterval();
+    return interval > 0.0 ? interval : (getMaximum() - getMinimum()) / 20.0;
+}
+
+juce::String GlowSlider::getTextFromValue (double value)
+{
+    return valueText ? valueText (value) : juce::Slider::getTextFromValue (value);
 }
 
 bool GlowSlider::isBeingDragged() const

@@ -54,6 +54,9 @@ void drawFade (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> r
 LabelledKnob::LabelledKnob (const juce::String& caption)
 {
     label.set (caption, false);
+    // Screen readers hear "Gate", and the value as the read-out shows it.
+    slider.setTitle (caption.substring (0, 1) + caption.substring (1).toLowerCase());
+    slider.valueText = [this] (double value) { return format ? format (value) : juce::String (value, 2); };
     addAndMakeVisible (slider);
     slider.addListener (this);
     setInterceptsMouseClicks (false, true);

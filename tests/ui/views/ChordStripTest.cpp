@@ -165,7 +165,8 @@ TEST_F (ChordStripTest, LaysOutOneBarCardsWithSixPixelGapsAndShrinksWhenFull)
         EXPECT_FLOAT_EQ (strip.cards[(size_t) i].x.value, 88.0f + 120.0f * (float) i);
         EXPECT_FLOAT_EQ (strip.cards[(size_t) i].w.value, 114.0f);
     }
-    EXPECT_EQ (strip.playButton.getBounds(), juce::Rectangle<int> (20, 18, 52, 52));
+    EXPECT_EQ (strip.playButton.getBounds(), juce::Rectangle<int> (20, 9, 52, 52));
+    EXPECT_EQ (strip.followButton.getBounds(), juce::Rectangle<int> (20, 57, 52, 18));
     EXPECT_EQ (strip.dragButton.getBounds(), juce::Rectangle<int> (756, 18, 124, 52));
 
     // Sixteen bars: the last card ends 6 px before the end of the well.
@@ -809,6 +810,35 @@ TEST_F (ChordStripTest, PlayButtonStartsAndStopsTheStripThroughTheEngine)
     EXPECT_EQ (std::count_if (stopped.begin(), stopped.end(), [] (const Written& w) { return ! w.on; }), (long) pitches.size());
     tick();
     EXPECT_FALSE (strip.stripPlaying);
+}
+
+TEST_F (ChordStripTest, FollowToggleAndThePlayButtonWhileTheHostPlays)
+{
+    fill ({ slot (0, cb::Quality::Major, "I") });
+    MouseEvents follow { strip.followButton };
+    follow.click ({ 26.0f, 9.0f });
+    EXPECT_TRUE (processor().followsHost());
+
+    // The host plays: the play button and the playhead show the following,
+    // and a click on the button leaves it to the host.
+    host.playHead.playing = true;
+    host.playHead.ppq = 0.0;
+    EXPECT_FALSE (host.block (512).empty());
+    tick();
+    EXPECT_TRUE (strip.playButton.playing);
+    MouseEvents play { strip.playButton };
+    play.click ({ 26.0f, 26.0f });
+    host.playHead.ppq = 512.0 / 24000.0;
+    EXPECT_TRUE (host.block (512).empty()) << "the chord keeps sounding";
+    EXPECT_FALSE (processor().engine.isPlaying());
+
+    // The host stops: the notes end and the button plays the strip itself again.
+    host.playHead.playing = false;
+    EXPECT_FALSE (host.block (512).empty());
+    tick();
+    EXPECT_FALSE (strip.playButton.playing);
+    follow.click ({ 26.0f, 9.0f });
+    EXPECT_FALSE (processor().followsHost());
 }
 
 TEST_F (ChordStripTest, AnEmptyStripDisablesItsButtonsAndStopsOnlyItsOwnPlayback)
