@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr double fallbackTempo = 120.0;
 constexpr double fallbackSampleRate = 44100.0;
 constexpr int timerHz = 30;
 
@@ -132,7 +131,58 @@ bool VantorChordsProcessor::followsHost() const noexcept
     return floatParam (apvts, "follow") >= 0.5f;
 }
 
+// ---- the Standalone's sound and tempo -------------------------------------------
+
+bool VantorChordsProcessor::soundOn() const
+{
+    return standaloneSettings != nullptr && standaloneSettings->soundOn();
+}
+
+float VantorChordsProcessor::soundVolume() const
+{
+    return standaloneSettings != nullptr ? standaloneSettings->volume() : StandaloneSettings::defaultVolume;
+}
+
+void VantorChordsProcessor::setSoundOn (bool on)
+{
+    if (standaloneSettings == nullptr)
+        return;
+    standaloneSettings->setSoundOn (on);
+    instrument.setEnabled (on);
+    changeBroadcaster.sendChangeMessage();
+}
+
+void VantorChordsProcessor::setSoundVolume (float volume)
+{
+    if (standaloneSettings == nullptr)
+        return;
+    standaloneSettings->setVolume (volume);
+    instrument.setLevel (standaloneSettings->volume());
+}
+
+void VantorChordsProcessor::setOwnTempo (double bpm)
+{
+    if (standaloneSettings == nullptr)
+        return;
+    standaloneSettings->setTempo (bpm);
+    ownTempoBpm.store (standaloneSettings->tempo());
+}
+
+double VantorChordsProcessor::exportTempo() const noexcept
+{
+    if (const auto host = hostBpm.load(); host > 0.0)
+        return host;
+    return isStandalone() ? ownTempoBpm.load() : 0.0;
+}
+
 // ---- lifecycle -----------------------------------------------------------------
+
+juce::AudioProcessor::BusesProperties VantorChordsProcessor::busesForThisWrapper()
+{
+    if (juce::PluginHostType::getPluginLoadedAs() == wrapperType_Standalone)
+        return BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    return {};
+}
 
 cb::Library VantorChordsProcessor::libraryFrom (const juce::String& json)
 {
@@ -153,7 +203,7 @@ const cb::Library& VantorChordsProcessor::library()
 }
 
 VantorChordsProcessor::VantorChordsProcessor()
-    : juce::AudioProcessor (BusesProperties()),
+    : juce::AudioProcessor (busesForThisWrapper()),
       messageWork (std::make_unique<MessageThreadWork> (static_cast<MessageThreadWork::Client&> (*this))),
       apvts (*this, nullptr, "PARAMS", createLayout()),
       changeBroadcaster (messageWork->changes()),
@@ -164,6 +214,14 @@ VantorChordsProcessor::VantorChordsProcessor()
     keyPlayer.prepare();
     for (const auto& id : parameterIds())
         apvts.addParameterListener (id, this);
+
+    if (isStandalone())
+    {
+        standaloneSettings = std::make_unique<StandaloneSettings> (StandaloneSettings::defaultFile());
+        instrument.setEnabled (standaloneSettings->soundOn());
+        instrument.setLevel (standaloneSettings->volume());
+        ownTempoBpm.store (standaloneSettings->tempo());
+    }
 
     rebuildPreview();
     messageWork->startTicking (timerHz);
@@ -190,6 +248,7 @@ void VantorChordsProcessor::prepareToPlay (double sampleRate, int)
 {
     engine.sampleRate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
     keyPlayer.prepare();
+    instrument.prepare (engine.sampleRate);
 }
 
 void VantorChordsProcessor::releaseResources()
@@ -297,7 +356,7 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
 
 double VantorChordsProcessor::blockTempo() const noexcept
 {
-    return lastTempo > 0.0 ? lastTempo : fallbackTempo;
+    return lastTempo > 0.0 ? lastTempo : ownTempoBpm.load();
 }
 
 std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position) const
@@ -349,6 +408,15 @@ void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         playOwnLoop (sequence, samplesPerBeat, numSamples, midi);
 
     publishPlayback();
+    playInstrument (buffer, midi);
+}
+
+void VantorChordsProcessor::playInstrument (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept
+{
+    if (buffer.getNumChannels() == 0)
+        return;
+    buffer.clear();
+    instrument.render (buffer, midi, 0, buffer.getNumSamples());
 }
 
 bool VantorChordsProcessor::followHost (const Compiled* sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi)
@@ -448,6 +516,7 @@ void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     engine.needsResync = true;
     hostFollower.forget();
     publishPlayback();
+    playInstrument (buffer, midi);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -10,6 +10,8 @@
 #include "plugin/KeyPlayer.h"
 #include "plugin/MessageThreadWork.h"
 #include "plugin/PreviewEngine.h"
+#include "plugin/PreviewInstrument.h"
+#include "plugin/StandaloneSettings.h"
 #include "plugin/Published.h"
 #include "plugin/StateExchange.h"
 
@@ -65,6 +67,25 @@ public:
         thread; lock-free. */
     bool isFollowingHost() const noexcept { return followingHost.load(); }
 
+    // ---- the Standalone app's sound and tempo ------------------------------------
+    // Only the Standalone app has an audio output: its built-in instrument
+    // plays what the plug-in writes as MIDI, and its own tempo stands in for
+    // a host's. Elsewhere these keep their defaults and change nothing.
+
+    bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
+
+    /** Message thread. The values are kept in the Standalone's settings. */
+    bool soundOn() const;
+    float soundVolume() const;
+    double ownTempo() const noexcept { return ownTempoBpm.load(); }
+    void setSoundOn (bool on);
+    void setSoundVolume (float volume);
+    void setOwnTempo (double bpm);
+
+    /** The tempo a MIDI file written now carries: the host's, or the
+        Standalone's own, or 0 for none (120 bpm). Any thread. */
+    double exportTempo() const noexcept;
+
     // ---- juce::AudioProcessor ------------------------------------------------
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -119,6 +140,7 @@ public:
     bool hostWasPlaying = false;
     double lastTempo = 0.0; // as last reported; 0 when unknown
     cb::HostFollower hostFollower;
+    cb::PreviewInstrument instrument;
 
     /** Saving and loading, which the host may run on any thread. */
     StateExchange stateExchange;
@@ -127,6 +149,10 @@ public:
     EditHistory history { *this };
 
 private:
+    /** Only the Standalone app has an audio output, for its built-in
+        instrument; the plug-ins stay MIDI effects without audio buses. */
+    static BusesProperties busesForThisWrapper();
+
     // ---- MessageThreadWork::Client -----------------------------------------------
     void timerTick() override { timerCallback(); }
     void asyncUpdate() override { stateExchange.applyPending(); }
@@ -156,11 +182,18 @@ private:
         does not. Audio thread. */
     bool followHost (const cb::PreviewEngine::Compiled* sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
 
+    /** The Standalone's built-in instrument plays the block's MIDI into the
+        audio output; without an output (the plug-ins) it does nothing. */
+    void playInstrument (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept;
+
     /** Plays our own loop (or a library preview) from its own position. */
     void playOwnLoop (const cb::PreviewEngine::Compiled* sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
 
     void render (const cb::PreviewEngine::Compiled& sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
     void publishPlayback();
+
+    std::unique_ptr<StandaloneSettings> standaloneSettings; // the Standalone only
+    std::atomic<double> ownTempoBpm { StandaloneSettings::defaultTempo };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorChordsProcessor)
 };

@@ -60,6 +60,11 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     addAndMakeVisible (strip);
     addChildComponent (library);
     addAndMakeVisible (hostHint);
+    if (processorRef.isStandalone())
+    {
+        standaloneBar = std::make_unique<StandaloneBar> (processorRef);
+        addAndMakeVisible (*standaloneBar);
+    }
     addAndMakeVisible (focusRing);
 
     setTitle ("Vantor Chords");
@@ -118,8 +123,15 @@ void VantorChordsEditor::resized()
 
     library.setBounds (0, headerHeight, w, juce::jmax (h - headerHeight, stripHeight) - stripHeight);
 
-    // The hint fills the header between the wordmark and the undo button.
-    const auto x0 = header.wordmark.getRight() + 16;
+    // The Standalone's sound and tempo follow the wordmark; the hint fills
+    // the header from there to the undo button.
+    auto x0 = header.wordmark.getRight() + 16;
+    if (standaloneBar != nullptr)
+    {
+        const auto barX = header.wordmark.getRight() + 2;
+        standaloneBar->setBounds (barX, header.undoButton.getY(), StandaloneBar::preferredWidth, header.undoButton.getHeight());
+        x0 = standaloneBar->getRight() + 12;
+    }
     hostHint.setBounds (x0, 0, header.undoButton.getX() - 16 - x0, headerHeight);
     focusRing.setBounds (getLocalBounds());
 }
@@ -170,7 +182,9 @@ int VantorChordsEditor::advance (float dt)
     if (playing && silence > cancelDelay)
         processorRef.engine.stop();
 
-    hostHint.shown.target = silence > hintDelay && (playing || secondsSinceRequest < hintHold) ? 1.0f : 0.0f;
+    // The Standalone's own sound answers the question the hint is for.
+    const auto soundsHere = processorRef.isStandalone() && processorRef.soundOn();
+    hostHint.shown.target = ! soundsHere && silence > hintDelay && (playing || secondsSinceRequest < hintHold) ? 1.0f : 0.0f;
 
     return tickTree (*this, dt);
 }
@@ -299,6 +313,8 @@ void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     pads.refresh (true);
     strip.refresh();
+    if (standaloneBar != nullptr)
+        standaloneBar->refresh();
 
     // A selection past the end of a shorter progression goes back to the global voicing.
     if (voicing.selectedSlot != -1 && voicing.selectedSlot >= (int) processorRef.strip.slots.size())

@@ -2,6 +2,7 @@
 
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostHint.h"
+#include "ui/editor/StandaloneBar.h"
 #include "ui/panels/StylePanel.h"
 #include "ui/panels/VoicingPanel.h"
 #include "ui/theme/ChordLookAndFeel.h"
@@ -78,6 +79,7 @@ public:
     ChordStrip strip;
     LibraryDrawer library;
     HostHint hostHint;
+    std::unique_ptr<StandaloneBar> standaloneBar; // the Standalone app only
     FocusRing focusRing { *this };
 
 private:

@@ -867,5 +867,5 @@ void ChordStrip::startExternalDrag (const juce::var& description, const juce::St
 bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files) const
 {
     return cb::prepareDragFiles (description, processor.strip, processor.paramValues(), processor.seed,
-                                 processor.hostBpm.load(), files);
+                                 processor.exportTempo(), files);
 }
