@@ -168,6 +168,23 @@ void VantorChordsProcessor::setOwnTempo (double bpm)
     ownTempoBpm.store (standaloneSettings->tempo());
 }
 
+bool VantorChordsProcessor::runFallbackClock (double nowSeconds)
+{
+    if (! isStandalone())
+        return false;
+    const auto samples = fallbackClock.samplesToRun (nowSeconds, blockCounter.load(), engine.sampleRate);
+    if (samples <= 0)
+        return false;
+
+    // A device that opens meanwhile waits for this block: they never overlap.
+    const juce::ScopedLock lock (getCallbackLock());
+    juce::AudioBuffer<float> silent (0, samples);
+    juce::MidiBuffer midi;
+    processBlock (silent, midi);
+    fallbackClock.ran (blockCounter.load());
+    return true;
+}
+
 double VantorChordsProcessor::exportTempo() const noexcept
 {
     if (const auto host = hostBpm.load(); host > 0.0)
@@ -266,6 +283,9 @@ void VantorChordsProcessor::parameterChanged (const juce::String&, float)
 
 void VantorChordsProcessor::timerCallback()
 {
+    if (isStandalone())
+        runFallbackClock (juce::Time::getMillisecondCounterHiRes() * 0.001);
+
     if (paramsDirty.exchange (false))
     {
         rebuildPreview();

@@ -6,6 +6,7 @@
 #include "library/Library.h"
 #include "library/Strip.h"
 #include "plugin/EditHistory.h"
+#include "plugin/FallbackClock.h"
 #include "plugin/HostFollower.h"
 #include "plugin/KeyPlayer.h"
 #include "plugin/MessageThreadWork.h"
@@ -85,6 +86,15 @@ public:
     /** The tempo a MIDI file written now carries: the host's, or the
         Standalone's own, or 0 for none (120 bpm). Any thread. */
     double exportTempo() const noexcept;
+
+    /** The Standalone without a working audio device runs its blocks from
+        the message thread (the timer calls this): playback and the playhead
+        go on, the MIDI they write has nowhere to go. Returns whether it ran
+        a block. Message thread. */
+    bool runFallbackClock (double nowSeconds);
+
+    /** Whether the fallback clock is running the blocks now. */
+    bool isOnFallbackClock() const noexcept { return fallbackClock.isRunning(); }
 
     // ---- juce::AudioProcessor ------------------------------------------------
     const juce::String getName() const override;
@@ -193,6 +203,7 @@ private:
     void publishPlayback();
 
     std::unique_ptr<StandaloneSettings> standaloneSettings; // the Standalone only
+    FallbackClock fallbackClock;                             // message thread
     std::atomic<double> ownTempoBpm { StandaloneSettings::defaultTempo };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorChordsProcessor)

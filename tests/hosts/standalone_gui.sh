@@ -3,7 +3,8 @@
 # driven by xdotool at positions taken from the editor's own layout
 # (editor-layout points):
 #   1. the whole editor draws: the window, found by its title, holds the
-#      headless render of a fresh editor (editor-snapshot) within the
+#      headless render of a fresh Standalone editor (editor-layout render
+#      --standalone: its header has SOUND and TEMPO) within the
 #      reference-image tolerance; where it lies in the window (inside a
 #      title bar and a border) is found by matching that render, and every
 #      later position is relative to it;
@@ -12,8 +13,8 @@
 #   3. the DRAG MIDI button dragged with the pointer onto a small GTK 3
 #      window that accepts text/uri-list delivers a MIDI file whose
 #      messages, read with mido, equal those of vantor-chords render for the
-#      same progression and parameters (the app has no audio device here,
-#      so no tempo: 120 bpm);
+#      same progression and parameters (the app's own tempo, 120 bpm by
+#      default, as the renderer's);
 #   4. closing the window ends the app cleanly: exit status 0, and nothing
 #      on its output about a crash, a JUCE assertion or leaked objects.
 # Usage: standalone_gui.sh <Standalone executable> <vantor-chords> <editor-layout> <editor-snapshot>
@@ -35,10 +36,12 @@ library_row=0
 
 step="read the editor's layout and render the expected drawings"
 read_layout
-"$editor_snapshot" "$work/renders" editor >"$work/renders.log" 2>&1 || fail "editor-snapshot failed" "$work/renders.log"
+mkdir -p "$work/renders"
+"$editor_layout" render --standalone "$work/renders/editor.png" >"$work/renders.log" 2>&1 \
+    || fail "editor-layout render failed" "$work/renders.log"
 entry=$(layout_fact "library.row.$library_row.entry")
 [ -n "$entry" ] || fail "the layout shows no library row $library_row" "$work/layout.txt"
-"$editor_layout" render --library "$entry" "$work/renders/library-loaded.png" 2>>"$work/renders.log" \
+"$editor_layout" render --standalone --library "$entry" "$work/renders/library-loaded.png" 2>>"$work/renders.log" \
     || fail "editor-layout render failed" "$work/renders.log"
 "$vantor_chords" render "$entry" -o "$work/expected.mid" >"$work/expected.txt" 2>&1 \
     || fail "vantor-chords render $entry failed" "$work/expected.txt"

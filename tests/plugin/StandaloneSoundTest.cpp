@@ -140,6 +140,36 @@ TEST_F (StandaloneSoundTest, ItsOwnTempoPlaysWhereNoHostGivesOneAndIsRemembered)
     EXPECT_EQ (plugin->exportTempo(), 0.0);
 }
 
+TEST_F (StandaloneSoundTest, WithoutAnAudioDeviceItsOwnClockRunsTheBlocks)
+{
+    const auto app = make (juce::AudioProcessor::wrapperType_Standalone);
+    auto& engine = app->engine;
+    engine.setSequence (notes ({ { 0.0, 1.0, 60, 100 } }), 4.0, true);
+    engine.play();
+
+    EXPECT_FALSE (app->runFallbackClock (10.0));
+    EXPECT_FALSE (app->runFallbackClock (10.1)) << "a device may still start";
+    EXPECT_TRUE (app->runFallbackClock (10.3));
+    for (const auto t : { 10.4, 10.5, 10.6, 10.7, 10.8 })
+        EXPECT_TRUE (app->runFallbackClock (t));
+    EXPECT_TRUE (app->isOnFallbackClock());
+    EXPECT_TRUE (engine.isPlaying());
+    EXPECT_NEAR (engine.playPosition(), 1.0, 1e-3) << "half a second at 120 bpm";
+
+    // A device block: the clock stands back at once.
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    app->processBlock (buffer, midi);
+    EXPECT_FALSE (app->runFallbackClock (10.9));
+    EXPECT_FALSE (app->isOnFallbackClock());
+    EXPECT_FALSE (app->runFallbackClock (11.0));
+
+    // The plug-ins leave their blocks to the host.
+    const auto plugin = make (juce::AudioProcessor::wrapperType_LV2);
+    for (const auto t : { 0.0, 1.0, 2.0 })
+        EXPECT_FALSE (plugin->runFallbackClock (t));
+}
+
 TEST (StandaloneSettings, StoredValuesAreReadBackWithinRangeAndDamageGivesTheDefaults)
 {
     struct Case

@@ -5,8 +5,9 @@
 //       one line per target: "name x y" in editor pixels (centres), or
 //       "name text" for a fact about a target (a pad's chord in
 //       vantor-chords' --chords notation, the library id of a row)
-//   editor-layout render [--pad N] [--library ID] OUTPUT.png
-//       the editor in that state at window scale
+//   editor-layout render [--pad N] [--library ID] [--standalone] OUTPUT.png
+//       the editor in that state at window scale; --standalone: as the
+//       Standalone app shows it (its SOUND and TEMPO at their defaults)
 //   editor-layout compare ACTUAL.png EXPECTED.png [DIFFERENCES.png]
 //       compares a screenshot with a render by the reference-image test's
 //       rule; exit status 0 within its tolerance, 1 outside it
@@ -21,6 +22,7 @@
 #include "tools/editor-layout/EditorLayout.h"
 #include "tools/editor-layout/ImageComparison.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -92,8 +94,24 @@ bool takeOption (juce::StringArray& args, const juce::String& name, juce::String
     return true;
 }
 
+/** From here on, processors are made as the Standalone app makes its own,
+    with its settings at their defaults: JUCE finds ~/.config through HOME,
+    which points at an empty folder for the rest of the run. */
+void renderAsStandalone (const juce::File& emptyHome)
+{
+    emptyHome.createDirectory();
+    setenv ("HOME", emptyHome.getFullPathName().toRawUTF8(), 1);
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+}
+
 int describeOrRender (const juce::String& command, juce::StringArray args)
 {
+    const juce::TemporaryFile emptyHome;
+    if (args.contains ("--standalone"))
+        renderAsStandalone (emptyHome.getFile());
+    args.removeString ("--standalone");
+
     EditorLayout::Steps steps;
     juce::String pad;
     if (! takeOption (args, "--library", steps.libraryId) || ! takeOption (args, "--pad", pad))
