@@ -24,6 +24,7 @@ target_compile_definitions(VantorChords PUBLIC
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0)
 target_link_libraries(VantorChords PRIVATE vantor_plugin)
+target_sources(VantorChords PRIVATE ${CMAKE_SOURCE_DIR}/plugin/PluginEntry.cpp)
 
 # JUCE's LV2 helper (a post-build step added above) publishes the labels of
 # choice parameters with normalised values, which hosts take as plain values.

@@ -538,8 +538,3 @@ void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     publishPlayback();
     playInstrument (buffer, midi);
 }
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new VantorChordsProcessor();
-}

@@ -19,6 +19,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 
 /** The plug-in's audio processor: a MIDI effect with no audio buses.
 
@@ -95,6 +96,10 @@ public:
 
     /** Whether the fallback clock is running the blocks now. */
     bool isOnFallbackClock() const noexcept { return fallbackClock.isRunning(); }
+
+    /** Opens the Standalone app's audio settings; empty elsewhere (and in
+        processors made without the app, as in tests). Message thread. */
+    std::function<void()> openAudioSettings;
 
     // ---- juce::AudioProcessor ------------------------------------------------
     const juce::String getName() const override;

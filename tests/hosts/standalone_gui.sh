@@ -68,7 +68,10 @@ echo "the app's window $app_window is ${window_width}x${window_height}+$window_x
 step="1. the whole editor draws"
 pointer_away
 for attempt in 1 2 3; do
-    sleep 1.5
+    sleep 1
+    # Without an audio device the app shows a note about it; Escape closes it.
+    xdotool key Escape
+    sleep 0.5
     screenshot "$work/01-window.png" "$window_x" "$window_y" "$window_width" "$window_height" || fail "cannot take a screenshot"
     "$editor_layout" locate "$work/01-window.png" "$work/renders/editor.png" "$work/01-window-differences.png" \
         >"$work/compare-window.txt" 2>&1 && break

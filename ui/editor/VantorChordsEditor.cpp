@@ -64,6 +64,9 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     {
         standaloneBar = std::make_unique<StandaloneBar> (processorRef);
         addAndMakeVisible (*standaloneBar);
+        deviceNotice = std::make_unique<DeviceNotice>();
+        deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
+        addChildComponent (*deviceNotice);
     }
     addAndMakeVisible (focusRing);
 
@@ -131,6 +134,8 @@ void VantorChordsEditor::resized()
         const auto barX = header.wordmark.getRight() + 2;
         standaloneBar->setBounds (barX, header.undoButton.getY(), StandaloneBar::preferredWidth, header.undoButton.getHeight());
         x0 = standaloneBar->getRight() + 12;
+        deviceNotice->setBounds ((w - DeviceNotice::preferredWidth) / 2, headerH + 10,
+                                 DeviceNotice::preferredWidth, DeviceNotice::preferredHeight);
     }
     hostHint.setBounds (x0, 0, header.undoButton.getX() - 16 - x0, headerHeight);
     focusRing.setBounds (getLocalBounds());
@@ -182,6 +187,9 @@ int VantorChordsEditor::advance (float dt)
     if (playing && silence > cancelDelay)
         processorRef.engine.stop();
 
+    if (deviceNotice != nullptr)
+        deviceNotice->update (processorRef.isOnFallbackClock());
+
     // The Standalone's own sound answers the question the hint is for.
     const auto soundsHere = processorRef.isStandalone() && processorRef.soundOn();
     hostHint.shown.target = ! soundsHere && silence > hintDelay && (playing || secondsSinceRequest < hintHold) ? 1.0f : 0.0f;
@@ -194,6 +202,12 @@ bool VantorChordsEditor::keyPressed (const juce::KeyPress& key)
     // Keys typed into a text box are its own, Ctrl+Z included.
     if (isTextBoxFocused())
         return false;
+
+    if (key == juce::KeyPress::escapeKey && deviceNotice != nullptr && deviceNotice->isVisible())
+    {
+        deviceNotice->dismiss();
+        return true;
+    }
 
     if (handleHistoryKey (key))
         return true;

@@ -3,6 +3,7 @@
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
+#include "ui/views/DeviceNotice.h"
 #include "ui/panels/StylePanel.h"
 #include "ui/panels/VoicingPanel.h"
 #include "ui/theme/ChordLookAndFeel.h"
@@ -80,6 +81,7 @@ public:
     LibraryDrawer library;
     HostHint hostHint;
     std::unique_ptr<StandaloneBar> standaloneBar; // the Standalone app only
+    std::unique_ptr<DeviceNotice> deviceNotice;   // the Standalone app only
     FocusRing focusRing { *this };
 
 private:

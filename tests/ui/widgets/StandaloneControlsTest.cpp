@@ -125,3 +125,48 @@ TEST (StandaloneEditor, SoundAndTempoSitInTheHeaderAndTheHintStaysAwayWhileTheAp
     EXPECT_FALSE (again->soundOn());
     EXPECT_EQ (again->ownTempo(), 130.0);
 }
+
+TEST (StandaloneEditor, WithoutAnAudioDeviceANoteShowsOnceAndLeadsToTheAudioSettings)
+{
+    AppHome home;
+    const auto app = AppHome::make (juce::AudioProcessor::wrapperType_Standalone);
+    int settingsOpened = 0;
+    app->openAudioSettings = [&] { ++settingsOpened; };
+    VantorChordsEditor editor (*app);
+    ASSERT_NE (editor.deviceNotice, nullptr);
+    auto& notice = *editor.deviceNotice;
+
+    // Frames of the editor while the app's timer ticks the processor.
+    double now = 0.0;
+    const auto run = [&] (double seconds)
+    {
+        for (const auto end = now + seconds; now < end; now += 1.0 / 30.0)
+        {
+            app->runFallbackClock (now);
+            editor.frameCallback (now);
+        }
+    };
+    run (0.1);
+    EXPECT_FALSE (notice.isVisible()) << "a device may still start";
+    run (0.5);
+    EXPECT_TRUE (notice.isVisible());
+    EXPECT_TRUE (notice.getBounds().getY() >= editor.header.getBottom());
+
+    notice.settingsButton.onClick();
+    EXPECT_EQ (settingsOpened, 1);
+
+    EXPECT_TRUE (editor.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (notice.isVisible());
+    run (1.0);
+    EXPECT_FALSE (notice.isVisible()) << "once only";
+
+    // A device at work: no note, and none in a plug-in's editor.
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    app->processBlock (buffer, midi);
+    run (0.1);
+    EXPECT_FALSE (app->isOnFallbackClock());
+    const auto plugin = AppHome::make (juce::AudioProcessor::wrapperType_VST3);
+    VantorChordsEditor pluginEditor (*plugin);
+    EXPECT_EQ (pluginEditor.deviceNotice, nullptr);
+}
