@@ -30,6 +30,10 @@ target_compile_definitions(vantor_juce
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_REPORT_APP_USAGE=0
         JUCE_MODAL_LOOPS_PERMITTED=0
+        # The Standalone app can play through JACK (libjack is loaded at run
+        # time), as a JACK client of its own name.
+        JUCE_JACK=1
+        "JUCE_JACK_CLIENT_NAME=\"Vantor Chords\""
         # Keeps debug builds from printing the JUCE version on start-up,
         # which would end up in the command-line tools' output.
         JUCE_DISABLE_JUCE_VERSION_PRINTING=1

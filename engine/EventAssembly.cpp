@@ -26,7 +26,7 @@ StyleParams styleFor (const ParamValues& values, uint32_t seed)
 
 VoicingParams voicingFor (const ParamValues& values)
 {
-    return { values.inversion, values.spread, values.octave };
+    return { values.inversion, values.spread, values.octave, values.voiceLeading };
 }
 
 NoteList eventsFor (const ParamValues& values, const Strip& strip, uint32_t seed)

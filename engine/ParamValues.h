@@ -5,8 +5,8 @@
 namespace cb
 {
 
-/** Plain snapshot of the fifteen plug-in parameters plus the pattern seed.
-    A default record equals the parameter defaults. */
+/** Plain snapshot of the plug-in parameters that shape the notes, plus the
+    pattern seed. A default record equals the parameter defaults. */
 struct ParamValues
 {
     int32_t root = 9;        // key pitch class, 0 = C
@@ -25,6 +25,7 @@ struct ParamValues
     float humanize = 0.0f;   // 0..1
     uint32_t seed = 1;
     bool topline = true;
+    bool voiceLeading = false; // smooth voice leading across the strip
 };
 
 } // namespace cb

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace cb
@@ -48,8 +49,8 @@ namespace
     class EntryReader
     {
     public:
-        EntryReader (std::string entryLabel, const juce::DynamicObject& entryObject)
-            : label (std::move (entryLabel)), object (entryObject)
+        EntryReader (std::string entryLabel, const juce::DynamicObject& entryObject, Library::Source documentSource)
+            : label (std::move (entryLabel)), object (entryObject), user (documentSource == Library::Source::user)
         {
         }
 
@@ -60,14 +61,22 @@ namespace
             entry.name = requiredString ("name");
             entry.genre = requiredString ("genre");
 
-            if (! contains (Library::genres(), entry.genre))
+            // Each document keeps to its own ids and genres.
+            if (user != entry.isUsers())
+                fail (user ? "the id must begin with \"my-\"" : "ids beginning with \"my-\" are the user's own");
+            if (user ? entry.genre != Library::usersGenre() : ! contains (Library::genres(), entry.genre))
                 fail ("unknown genre \"" + entry.genre + "\"");
 
-            entry.moods = readMoods();
+            entry.moods = user && property ("moods").isVoid() ? std::vector<std::string>() : readMoods();
             entry.scale = readScale();
             entry.chords = readChords();
             entry.bars = readBars (entry.chords.size());
             entry.topline = readTopline (entry.bars);
+            if (user)
+            {
+                entry.inversions = readInversions (entry.chords.size());
+                entry.key = readKey();
+            }
             return entry;
         }
 
@@ -123,9 +132,12 @@ namespace
 
         std::vector<RelChord> readChords() const
         {
+            // The user's progressions are whole strips.
+            const auto least = user ? 1 : 2;
+            const auto most = user ? 16 : 8;
             const auto* list = asArray (property ("chords"));
-            if (list == nullptr || list->size() < 2 || list->size() > 8)
-                fail ("\"chords\" must be an array of 2 to 8 chords");
+            if (list == nullptr || list->size() < least || list->size() > most)
+                fail ("\"chords\" must be an array of " + std::to_string (least) + " to " + std::to_string (most) + " chords");
 
             std::vector<RelChord> chords;
             for (const auto& element : *list)
@@ -150,7 +162,11 @@ namespace
 
             RelChord chord;
             chord.roman = toStd (r);
-            chord.rootOffset = degreeOffset (label, chord.roman, "r");  // throws the complete message
+            // A strip chord keeps its exact root; its numeral is only a spelling hint.
+            if (const auto root = semitones (*chordObject, "root"))
+                chord.rootOffset = *root;
+            else
+                chord.rootOffset = degreeOffset (label, chord.roman, "r");  // throws the complete message
 
             const auto qualityText = toStd (q);
             const auto quality = parseQuality (qualityText);
@@ -160,7 +176,9 @@ namespace
 
             // null and absent are the same to juce::var: no slash bass.
             const auto bass = chordObject->getProperty (bassKey);
-            if (! bass.isVoid())
+            if (const auto bassRoot = semitones (*chordObject, "bassRoot"))
+                chord.bassOffset = *bassRoot;
+            else if (! bass.isVoid())
             {
                 if (! bass.isString())
                     fail ("\"bass\" must be a string");
@@ -228,10 +246,15 @@ namespace
             const double velocity = parts->size() == 4 ? std::trunc (numberOrNaN (parts->getReference (3))) : 100.0;
 
             // Written as negated "good" conditions so that NaN always fails.
-            if (! (semis >= -24.0 && semis <= 36.0 && std::floor (semis) == semis))
-                fail ("topline semitones must be whole numbers from -24 to 36");
+            // The user's notes have the strip's ranges: the strip cuts them at the chord's end.
+            const auto lowest = user ? -36.0 : -24.0;
+            const auto highest = user ? 48.0 : 36.0;
+            if (! (semis >= lowest && semis <= highest && std::floor (semis) == semis))
+                fail (user ? "topline semitones must be whole numbers from -36 to 48"
+                           : "topline semitones must be whole numbers from -24 to 36");
 
-            if (! (start >= 0.0 && length > 0.0 && start + length <= 4.0 * chordBars + 0.000000001))
+            const auto end = user ? std::numeric_limits<double>::max() : 4.0 * chordBars + 0.000000001;
+            if (! (start >= 0.0 && length > 0.0 && start + length <= end))
                 fail ("topline note in chord " + std::to_string (chordIndex + 1) + " does not fit inside the chord");
 
             // Range-checked as a double first: casting a huge value to int is undefined.
@@ -246,8 +269,61 @@ namespace
             return note;
         }
 
+        /** A user chord's optional "root" or "bassRoot": semitones above the tonic. */
+        std::optional<int32_t> semitones (const juce::DynamicObject& chordObject, const char* key) const
+        {
+            const auto value = chordObject.getProperty (juce::Identifier (key));
+            if (! user || value.isVoid())
+                return std::nullopt;
+
+            const auto number = numberOrNaN (value);
+            if (! (number >= 0.0 && number <= 11.0 && std::floor (number) == number))
+                fail (std::string ("\"") + key + "\" must be a whole number from 0 to 11");
+            return static_cast<int32_t> (number);
+        }
+
+        std::vector<std::optional<int32_t>> readInversions (size_t chordCount) const
+        {
+            const auto value = property ("inversions");
+            if (value.isVoid())
+                return {};
+
+            const auto* list = asArray (value);
+            if (list == nullptr || (size_t) list->size() != chordCount)
+                fail ("\"inversions\" must have one entry per chord");
+
+            std::vector<std::optional<int32_t>> inversions;
+            for (const auto& element : *list)
+            {
+                // null: the chord follows the global inversion.
+                if (element.isVoid())
+                {
+                    inversions.emplace_back();
+                    continue;
+                }
+                const auto number = numberOrNaN (element);
+                if (! (number >= 0.0 && number <= 3.0 && std::floor (number) == number))
+                    fail ("an inversion must be null or a whole number from 0 to 3");
+                inversions.emplace_back (static_cast<int32_t> (number));
+            }
+            return inversions;
+        }
+
+        std::optional<int32_t> readKey() const
+        {
+            const auto value = property ("key");
+            if (value.isVoid())
+                return std::nullopt;
+
+            const auto number = numberOrNaN (value);
+            if (! (number >= 0.0 && number <= 11.0 && std::floor (number) == number))
+                fail ("\"key\" must be a pitch class from 0 to 11");
+            return static_cast<int32_t> (number);
+        }
+
         std::string label;
         const juce::DynamicObject& object;
+        bool user = false;
     };
 }
 
@@ -258,6 +334,12 @@ const std::vector<std::string>& Library::genres()
     return g;
 }
 
+const std::string& Library::usersGenre()
+{
+    static const std::string genre { "My progressions" };
+    return genre;
+}
+
 const std::vector<std::string>& Library::moods()
 {
     static const std::vector<std::string> m { "Happy", "Melancholic", "Dark", "Dreamy",
@@ -265,7 +347,7 @@ const std::vector<std::string>& Library::moods()
     return m;
 }
 
-Library Library::fromJson (const juce::String& json)
+Library Library::fromJson (const juce::String& json, Source source)
 {
     // JUCE's reader, behind a check for the texts it cannot read safely.
     juce::var document;
@@ -294,12 +376,13 @@ Library Library::fromJson (const juce::String& json)
         if (id.isString() && id.toString().isNotEmpty())
             label = toStd (id);
 
-        EntryReader reader (label, *object);
+        EntryReader reader (label, *object, source);
         auto entry = reader.read();
 
         if (! ids.insert (entry.id).second)
             reader.fail ("duplicate id");
-        if (! names.insert (entry.name).second)
+        // The user may give two progressions one name; the id tells them apart.
+        if (! names.insert (entry.name).second && source == Source::builtIn)
             reader.fail ("duplicate name \"" + entry.name + "\"");
 
         library.entries.push_back (std::move (entry));

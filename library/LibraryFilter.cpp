@@ -1,6 +1,7 @@
 #include "library/LibraryFilter.h"
 
 #include "library/Library.h"
+#include "library/NumeralRun.h"
 #include "library/StripVoicing.h"
 
 #include <juce_core/juce_core.h>
@@ -20,6 +21,11 @@ bool matchesFilter (const LibraryEntry& entry, const std::string& genre, const s
         return false;
 
     const auto trimmed = juce::String::fromUTF8 (query.c_str(), (int) query.size()).trim().toStdString();
+
+    // A query made only of numerals looks for them in the entry's numerals, not as text.
+    if (const auto run = parseNumeralRun (trimmed))
+        return containsNumeralRun (entry.chords, *run);
+
     const auto needle = lowerCase (trimmed);
     if (needle.empty() || lowerCase (entry.name).find (needle) != std::string::npos)
         return true;

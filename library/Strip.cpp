@@ -97,6 +97,8 @@ Strip toStrip (const LibraryEntry& entry)
         slot.lengthBars = i < entry.bars.size() ? entry.bars[i] : 1.0;
         if (i < entry.topline.size())
             slot.melody = entry.topline[i];
+        if (i < entry.inversions.size())
+            slot.inversionOverride = entry.inversions[i];
 
         strip.add (slot);  // beyond 16 chords the rest is dropped
     }

@@ -41,7 +41,7 @@ struct Strip
 double snapLengthBars (double lengthBars) noexcept;
 
 /** A library entry as a strip: one slot per chord, with the entry's bar
-    lengths and top line. */
+    lengths, top line and (the user's own entries) inversion overrides. */
 Strip toStrip (const LibraryEntry& entry);
 
 /** The strip's melody as timed notes (beats from the strip start), in slot

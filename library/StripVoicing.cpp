@@ -2,7 +2,7 @@
 
 #include "engine/Complexity.h"
 #include "engine/Naming.h"
-#include "engine/Voicing.h"
+#include "engine/VoiceLeading.h"
 
 namespace cb
 {
@@ -10,17 +10,22 @@ namespace cb
 std::vector<VoicedSlot> voiceStrip (const Strip& strip, int key, Scale scale, int complexity,
                                     const VoicingParams& params)
 {
-    std::vector<VoicedSlot> voiced;
-    voiced.reserve (strip.slots.size());
-
+    std::vector<Chord> chords;
+    std::vector<std::optional<int32_t>> overrides;
+    chords.reserve (strip.slots.size());
+    overrides.reserve (strip.slots.size());
     for (const auto& slot : strip.slots)
     {
-        auto slotParams = params;
-        if (slot.inversionOverride.has_value())
-            slotParams.inversion = *slot.inversionOverride;
-
-        voiced.push_back ({ voiceInKey (slot.chord, key, scale, complexity, slotParams), slot.lengthBeats() });
+        chords.push_back (absoluteChord (applyComplexity (slot.chord, scale, complexity), key));
+        overrides.push_back (slot.inversionOverride);
     }
+
+    const auto placed = voiceChordSequence (chords, overrides, params);
+
+    std::vector<VoicedSlot> voiced;
+    voiced.reserve (placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+        voiced.push_back ({ placed[i].notes, strip.slots[i].lengthBeats() });
     return voiced;
 }
 

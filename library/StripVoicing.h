@@ -13,7 +13,11 @@ namespace cb
 
 /** Every slot of the strip as heard: complexity applied, the slot's own
     inversion (if any) in place of the global one, made absolute in the key
-    and voiced. One element per slot, in strip order. */
+    and voiced. With params.voiceLeading, every slot after the first without
+    an inversion of its own takes the inversion and octave that move least
+    from the slot before it (voiceChordSequence). One element per slot, in
+    strip order. Playback, export, keys and library previews all voice a
+    strip through this. */
 std::vector<VoicedSlot> voiceStrip (const Strip& strip, int key, Scale scale, int complexity,
                                     const VoicingParams& params);
 

@@ -1,5 +1,7 @@
 #include "plugin/StandaloneSettings.h"
 
+#include "plugin/UserLibraryFile.h"
+
 #include <cmath>
 
 namespace
@@ -37,9 +39,8 @@ juce::PropertiesFile::Options StandaloneSettings::fileOptions()
 
 juce::File StandaloneSettings::defaultFile()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("Vantor Chords")
-        .getChildFile ("standalone.settings");
+    // Beside the user's progressions, in the same folder.
+    return cb::UserLibraryFile::defaultFile().getSiblingFile ("standalone.settings");
 }
 
 bool StandaloneSettings::soundOn() const

@@ -17,8 +17,9 @@ public:
 
     explicit StandaloneSettings (const juce::File& file);
 
-    /** "Vantor Chords/standalone.settings" in the user's application data
-        folder (~/.config on Linux). */
+    /** "Vantor Chords/standalone.settings" in the user's configuration
+        folder ($XDG_CONFIG_HOME, else ~/.config on Linux), beside the
+        user's progressions. */
     static juce::File defaultFile();
 
     bool soundOn() const;

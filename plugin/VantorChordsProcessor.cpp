@@ -51,7 +51,7 @@ const juce::StringArray& VantorChordsProcessor::parameterIds()
                                          "complexity", "mode", "rhythm", "arp", "rate",
                                          "gate", "swing", "arpOctaves", "humanize", "topline",
                                          // added later: new parameters go after the first fifteen
-                                         "keys", "follow" };
+                                         "keys", "follow", "voiceLeading" };
     return ids;
 }
 
@@ -96,6 +96,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VantorChordsProcessor::creat
     layout.add (std::make_unique<AudioParameterChoice> (pid ("keys"), "Keys",
                     StringArray { "Off", "Pads", "Strip" }, 0));
     layout.add (std::make_unique<AudioParameterBool> (pid ("follow"), "Follow host", false));
+    layout.add (std::make_unique<AudioParameterBool> (pid ("voiceLeading"), "Voice leading", false));
     return layout;
 }
 
@@ -118,6 +119,7 @@ cb::ParamValues VantorChordsProcessor::paramValues() const
     v.humanize = floatParam (apvts, "humanize");
     v.seed = seed;
     v.topline = floatParam (apvts, "topline") >= 0.5f;
+    v.voiceLeading = floatParam (apvts, "voiceLeading") >= 0.5f;
     return v;
 }
 

@@ -110,7 +110,9 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
-    bool isMidiEffect() const override { return true; }
+    // The Standalone app plays its built-in instrument, so its player must
+    // give it an audio buffer; in hosts it is a MIDI effect.
+    bool isMidiEffect() const override { return ! isStandalone(); }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }

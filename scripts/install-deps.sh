@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config ccache git
     clang libclang-rt-14-dev
     juce-modules-source
-    libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
     libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
     libpng-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev

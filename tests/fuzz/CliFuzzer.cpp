@@ -67,6 +67,9 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     workFolder() = juce::File::getSpecialLocation (juce::File::tempDirectory)
                        .getNonexistentChildFile ("vantor-cli-fuzz", "", false);
     workFolder().createDirectory();
+    // "list" and "render my-..." read the user's own progressions: the
+    // fuzzer's are in its folder, never the machine user's.
+    setenv ("XDG_CONFIG_HOME", workFolder().getFullPathName().toRawUTF8(), 1);
 
     // A first run starts JUCE's timer thread, and with it the list JUCE
     // empties at shutdown, before the exit handler below is registered: so

@@ -64,7 +64,7 @@ spread|Spread|0|1|0|0.75;octave|Octave|-2|2|0|-1;complexity|Complexity|0|3|1|3;\
 mode|Mode|0|2|0|2|Arp;rhythm|Rhythm|0|4|0|3|Charleston;arp|Arp|0|6|0|5|Syncopated 16ths;\
 rate|Rate|0|4|3|1|1/8;gate|Gate|0.1|1|0.8|0.45;swing|Swing|0|0.6|0|0.3;\
 arpOctaves|Arp Octaves|1|3|1|3;humanize|Humanize|0|1|0|0.25;topline|Top Line|0|1|1|0|Off;keys|Keys|0|2|0|2|Strip;\
-follow|Follow host|0|1|0|1|On"
+follow|Follow host|0|1|0|1|On;voiceLeading|Voice leading|0|1|0|1|On"
 expected_params=$(tr ';' '\n' <<<"$params" | awk -F'|' '{ printf "param %s %.4f\n", $1, $6 }' | LC_ALL=C sort)
 
 # The value that the bundle's description gives a label of a parameter: what

@@ -36,7 +36,8 @@ arpOctaves 3
 humanize 0.25
 topline 0
 keys 2
-follow 1"
+follow 1
+voiceLeading 1"
 
 step="write the saved state"
 writer_args=(--seed 7 --base64)

@@ -119,7 +119,8 @@ arpOctaves;Arp Octaves;1;3;1;
 humanize;Humanize;0;1;0;
 topline;Top Line;0;1;1;Off|On
 keys;Keys;0;2;0;Off|Pads|Strip
-follow;Follow host;0;1;0;Off|On'
+follow;Follow host;0;1;0;Off|On
+voiceLeading;Voice leading;0;1;0;Off|On'
 expected=$(awk -F';' -v OFS=';' '
     $6 != "" { n = split($6, choices, "|"); $6 = ""
                for (i = 1; i <= n; i++) $6 = $6 (i > 1 ? "|" : "") choices[i] "=" ($3 + i - 1) }

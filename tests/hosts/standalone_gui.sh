@@ -8,14 +8,19 @@
 #      reference-image tolerance; where it lies in the window (inside a
 #      title bar and a border) is found by matching that render, and every
 #      later position is relative to it;
-#   2. LIBRARY, a click on a row and Escape load that progression and close
+#   2. with JACK (a private dummy server) as its audio device, holding pad 0
+#      sounds that pad's chord through the built-in instrument: recorded
+#      from the app's JACK outputs (sound_check.py), each of its notes, as
+#      vantor-chords render voices the pad's chord, stands clear in the
+#      spectrum, nothing clips, and the sound ends after the release;
+#   3. LIBRARY, a click on a row and Escape load that progression and close
 #      the drawer: the window draws as the render of that state;
-#   3. the DRAG MIDI button dragged with the pointer onto a small GTK 3
+#   4. the DRAG MIDI button dragged with the pointer onto a small GTK 3
 #      window that accepts text/uri-list delivers a MIDI file whose
 #      messages, read with mido, equal those of vantor-chords render for the
 #      same progression and parameters (the app's own tempo, 120 bpm by
 #      default, as the renderer's);
-#   4. closing the window ends the app cleanly: exit status 0, and nothing
+#   5. closing the window ends the app cleanly: exit status 0, and nothing
 #      on its output about a crash, a JUCE assertion or leaked objects.
 # Usage: standalone_gui.sh <Standalone executable> <vantor-chords> <editor-layout> <editor-snapshot>
 set -euo pipefail
@@ -46,7 +51,26 @@ entry=$(layout_fact "library.row.$library_row.entry")
 "$vantor_chords" render "$entry" -o "$work/expected.mid" >"$work/expected.txt" 2>&1 \
     || fail "vantor-chords render $entry failed" "$work/expected.txt"
 
+# The pad's chord as the renderer voices a one-chord strip with the app's
+# default parameters, without the top line: the pitches at beat 0.
+pad_chord=$(layout_fact "pad.0.chord")
+"$vantor_chords" render --chords "$pad_chord" --topline off --print -o "$work/pad.mid" >"$work/pad.print" 2>&1 \
+    || fail "vantor-chords render --chords $pad_chord failed" "$work/pad.print"
+pad_pitches=$(awk 'NF == 5 && $1 == "0.0000" { printf "%s%s", sep, $4; sep = "," }' "$work/pad.print")
+[ -n "$pad_pitches" ] || fail "no notes at beat 0 for pad 0 ($pad_chord)" "$work/pad.print"
+
 start_xvfb
+start_jack_sync
+# JACK is the app's audio device (JUCE's Standalone keeps it in its settings).
+mkdir -p "$work/home/.config"
+cat >"$work/home/.config/Vantor Chords.settings" <<'SETTINGS'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
+  </VALUE>
+</PROPERTIES>
+SETTINGS
 
 step="start the Standalone app"
 # Its settings (audio device, window position) go to a home of this run.
@@ -84,7 +108,21 @@ editor_y=$((window_y + origin_y))
 shot_count=1
 echo "the editor draws at +$origin_x+$origin_y in the window: $(tail -n 1 "$work/compare-window.txt")"
 
-step="2. load library row $library_row ($entry) and close the drawer with Escape"
+step="2. hold pad 0: the app sounds its chord ($pad_chord: $pad_pitches)"
+"$debian_python" "$here/sound_check.py" "Vantor Chords" "$pad_pitches" "$work/listening" "$work/stop-listening" \
+    >"$work/sound.txt" 2>&1 &
+listener_pid=$!
+track_pid $listener_pid
+wait_for 20 test -s "$work/listening" || fail "the recording client did not start" "$work/sound.txt" "$work/app.log"
+press_target pad.0
+sleep 1.2
+xdotool mouseup 1
+sleep 0.2
+touch "$work/stop-listening"
+wait $listener_pid || fail "the app did not sound pad 0's chord as expected" "$work/sound.txt" "$work/app.log"
+echo "$(tail -n 1 "$work/sound.txt")"
+
+step="3. load library row $library_row ($entry) and close the drawer with Escape"
 click_target header.library
 sleep 1
 keep_screen library-open
@@ -93,7 +131,7 @@ sleep 0.5
 xdotool key Escape
 check_drawing library-loaded "$work/renders/library-loaded.png"
 
-step="3. drag DRAG MIDI onto a drop target"
+step="4. drag DRAG MIDI onto a drop target"
 # A target left of the app's window, clear of it.
 target_width=240
 target_height=160
@@ -129,7 +167,7 @@ echo "dropped: $original"
 echo "the dropped file equals vantor-chords render $entry: $(cat "$work/check.txt")"
 check_drawing after-drag "$work/renders/library-loaded.png"
 
-step="4. close the window"
+step="5. close the window"
 close_window_of "$app_window" $app_pid "$work/app.log"
 check_log_clean "$work/app.log"
 echo "Standalone window: every step passed ($((SECONDS)) s)"

@@ -36,6 +36,7 @@ const std::vector<ParamRow>& table()
         { "topline", "Top Line", Kind::Bool, 0, 1, 1, 1, {} },
         { "keys", "Keys", Kind::Choice, 0, 2, 1, 0, { "Off", "Pads", "Strip" } },
         { "follow", "Follow host", Kind::Bool, 0, 1, 1, 0, {} },
+        { "voiceLeading", "Voice leading", Kind::Bool, 0, 1, 1, 0, {} },
     };
     return rows;
 }

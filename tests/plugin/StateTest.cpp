@@ -213,12 +213,14 @@ TEST (SavedStateLoading, ParametersMissingFromTheDocumentReturnToTheirDefaults)
     setParameter (processor, "rate", 0.0f);
     setParameter (processor, "mode", 1.0f);
     setParameter (processor, "follow", 1.0f);
+    setParameter (processor, "voiceLeading", 1.0f);
     processor.strip = richStrip();
     processor.stripChanged();
 
     load (processor, framed (R"(<PARAMS><PARAM id="mode" value="2"/><PARAM id="nonsense" value="5"/></PARAMS>)"));
     const auto v = processor.paramValues();
     EXPECT_FALSE (processor.followsHost()) << "states saved before following existed load with it off";
+    EXPECT_FALSE (v.voiceLeading) << "states saved before voice leading existed load with it off";
     EXPECT_EQ (v.rate, 3);
     EXPECT_EQ (v.mode, 2);
     EXPECT_TRUE (processor.strip.slots.empty()) << "a document without a strip loads an empty strip";

@@ -1,18 +1,34 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
+
 namespace
 {
 /** Gives every test a message manager (timers, change broadcasters and the
-    processor need one) for the life of the test binary. */
+    processor need one) for the life of the test binary, and a settings
+    folder of its own (XDG_CONFIG_HOME), so that no test reads or writes
+    the user's own progressions. */
 class JuceTestEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { juce.reset(); }
+    void SetUp() override
+    {
+        juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        configHome = juce::File::createTempFile ("vantor-test-config");
+        configHome.createDirectory();
+        setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        configHome.deleteRecursively();
+        juce.reset();
+    }
 
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
+    juce::File configHome;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceTestEnvironment());

@@ -9,21 +9,27 @@ namespace testing_support
 {
 
 /** Makes processors as the app that loads them would (the Standalone app,
-    or a plug-in format), with the home folder, where JUCE finds the user's
-    ~/.config, in a temporary folder for as long as it lives, so that
-    nothing a test does reaches the real settings. */
+    or a plug-in format), with the user's configuration folder (HOME and
+    XDG_CONFIG_HOME) in a fresh temporary folder for as long as it lives, so
+    that every test starts from the default settings and nothing reaches
+    the real ones. */
 class AppHome
 {
 public:
     AppHome()
     {
-        home.getFile().createDirectory();
+        home.getFile().getChildFile (".config").createDirectory();
         ::setenv ("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_CONFIG_HOME", home.getFile().getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     }
 
     ~AppHome()
     {
         ::setenv ("HOME", realHome.toRawUTF8(), 1);
+        if (realConfigHome.isNotEmpty())
+            ::setenv ("XDG_CONFIG_HOME", realConfigHome.toRawUTF8(), 1);
+        else
+            ::unsetenv ("XDG_CONFIG_HOME");
         home.getFile().deleteRecursively();
     }
 
@@ -40,6 +46,7 @@ public:
 
 private:
     const juce::String realHome { juce::SystemStats::getEnvironmentVariable ("HOME", "/root") };
+    const juce::String realConfigHome { juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}) };
     juce::TemporaryFile home { "home" };
 };
 

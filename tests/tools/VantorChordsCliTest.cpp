@@ -1,3 +1,4 @@
+#include "engine/EventAssembly.h"
 #include "engine/Naming.h"
 #include "library/Library.h"
 #include "plugin/MidiExport.h"
@@ -153,6 +154,41 @@ TEST_F (VantorChordsCli, ArpeggioWithHumanizeEqualsThePluginExport)
     EXPECT_EQ (contents (folder.getChildFile ("arp.mid")), pluginExport (cb::toStrip (entry ("vantor-005")), values, 97.0));
 }
 
+TEST_F (VantorChordsCli, VoiceLeadingEqualsThePluginExportAndTheStripsOwnEvents)
+{
+    for (const auto* id : { "pop-001", "vantor-001" })
+    {
+        SCOPED_TRACE (id);
+        const auto strip = cb::toStrip (entry (id));
+        cb::ParamValues values;
+        values.scale = static_cast<int32_t> (entry (id).scale);
+        values.spread = 0.5f;
+        values.complexity = 2;
+
+        const auto on = runCli ({ "render", id, "--voice-leading", "on", "--spread", "Open", "--complexity", "2",
+                                  "-o", path ("on.mid") });
+        const auto off = runCli ({ "render", id, "--voice-leading=off", "--spread", "Open", "--complexity", "2",
+                                   "-o", path ("off.mid") });
+        const auto byId = runCli ({ "render", id, "--voiceLeading", "1", "--spread", "Open", "--complexity", "2",
+                                    "-o", path ("by-id.mid") });
+        ASSERT_EQ (on.status, 0) << on.output;
+        ASSERT_EQ (off.status, 0) << off.output;
+        ASSERT_EQ (byId.status, 0) << byId.output;
+
+        // Off is the default, note for note; on is the plug-in's export with
+        // voice leading, which is the strip's own playback over its length.
+        EXPECT_EQ (contents (folder.getChildFile ("off.mid")), pluginExport (strip, values, 0.0));
+        values.voiceLeading = true;
+        EXPECT_EQ (contents (folder.getChildFile ("on.mid")), pluginExport (strip, values, 0.0));
+        EXPECT_EQ (contents (folder.getChildFile ("by-id.mid")), contents (folder.getChildFile ("on.mid")));
+        EXPECT_NE (contents (folder.getChildFile ("on.mid")), contents (folder.getChildFile ("off.mid")));
+
+        const auto exported = cb::exportNotes (strip, values, values.seed, cb::ExportTarget::strip());
+        ASSERT_TRUE (exported.has_value());
+        EXPECT_EQ (exported->notes, cb::eventsFor (values, strip, values.seed));
+    }
+}
+
 TEST_F (VantorChordsCli, ChordsTextBuildsTheStripAsWritten)
 {
     const auto result = runCli ({ "render", "--chords", "I:maj7 vi:m7@0.5  ii:m7/V V:7@2 bVII", "--root", "D",
@@ -227,6 +263,16 @@ TEST_F (VantorChordsCli, ListFiltersByGenreAndMoodExactly)
     EXPECT_EQ (lines (runCli ({ "list" }).output).size(), VantorChordsProcessor::library().entries.size());
 }
 
+TEST_F (VantorChordsCli, SearchFindsARunOfNumeralsAsListed)
+{
+    // The numerals column of pop-001, pasted back as a search.
+    const auto result = runCli ({ "list", "--search", "I - V - vi - IV" });
+    ASSERT_EQ (result.status, 0);
+    EXPECT_EQ (listedIds (result.output),
+               (std::vector<std::string> { "pop-001", "house-005", "house-022", "cine-001", "cine-013", "rock-003", "rock-014" }));
+    EXPECT_NE (runCli ({ "help", "list" }).output.find ("\"ii V I\""), std::string::npos);
+}
+
 TEST_F (VantorChordsCli, SearchMatchesNamesAndChordNamesInTheKey)
 {
     const auto search = [] (const std::string& text, const std::string& key)
@@ -289,6 +335,7 @@ TEST_F (VantorChordsCli, BadInputExitsWithTwoAndWritesNothing)
         { { "render", "pop-001", "--spread", "0.3x" }, "Wide" },
         { { "render", "pop-001", "--mode", "5" }, "Chords, Rhythm, Arp" },
         { { "render", "pop-001", "--topline", "maybe" }, "on or off" },
+        { { "render", "pop-001", "--voice-leading", "maybe" }, "--voice-leading" },
         { { "render", "pop-001", "--seed", "4294967296" }, "--seed" },
         { { "render", "pop-001", "--bpm", "0" }, "--bpm" },
         { { "render", "pop-001", "--chords", "I V" }, "ENTRY-ID or --chords", false },
@@ -372,6 +419,7 @@ TEST_F (VantorChordsCli, HelpExitsWithZero)
         EXPECT_NE (result.output.find ("Usage"), std::string::npos) << result.output;
     }
     EXPECT_NE (runCli ({ "help", "render" }).output.find ("--arpOctaves"), std::string::npos);
+    EXPECT_NE (runCli ({ "render", "--help" }).output.find ("--voice-leading on or off"), std::string::npos);
 }
 
 // ---- an independent reader -----------------------------------------------------------------

@@ -95,12 +95,13 @@ bool takeOption (juce::StringArray& args, const juce::String& name, juce::String
 }
 
 /** From here on, processors are made as the Standalone app makes its own,
-    with its settings at their defaults: JUCE finds ~/.config through HOME,
-    which points at an empty folder for the rest of the run. */
+    with its settings at their defaults: the configuration folder (HOME,
+    XDG_CONFIG_HOME) is an empty one for the rest of the run. */
 void renderAsStandalone (const juce::File& emptyHome)
 {
     emptyHome.createDirectory();
     setenv ("HOME", emptyHome.getFullPathName().toRawUTF8(), 1);
+    setenv ("XDG_CONFIG_HOME", emptyHome.getFullPathName().toRawUTF8(), 1);
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
 }

@@ -5,11 +5,18 @@
 #include "tools/editor-snapshot/EditorScenes.h"
 #include "ui/theme/Theme.h"
 
+#include <cstdlib>
 #include <iostream>
 
 int main (int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+
+    // The scenes never show the user's own progressions: the run reads an
+    // empty settings folder of its own.
+    const juce::TemporaryFile configHome;
+    configHome.getFile().createDirectory();
+    setenv ("XDG_CONFIG_HOME", configHome.getFile().getFullPathName().toRawUTF8(), 1);
 
     const auto folder = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
                                  : juce::File::getCurrentWorkingDirectory();

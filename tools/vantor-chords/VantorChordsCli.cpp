@@ -5,12 +5,14 @@
 #include "library/Library.h"
 #include "library/Utf8.h"
 #include "plugin/MidiExport.h"
+#include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "tools/vantor-chords/ChordsText.h"
 #include "library/LibraryFilter.h"
 #include "tools/vantor-chords/ParameterText.h"
 #include "tools/vantor-chords/UsageError.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -37,7 +39,10 @@ const char* overview =
     "  vantor-chords render pop-001 --root C --mode Arp --arp Cascade --rate 1/16 -o golden-hour.mid\n"
     "  vantor-chords render --chords \"I:maj7 vi:m7 ii:m7 V:7\" --root D --print -o turnaround.mid\n"
     "\n"
-    "Run \"vantor-chords help render\" for every render option.\n";
+    "Run \"vantor-chords help render\" for every render option.\n"
+    "\n"
+    "The progressions saved in the plug-in (\"My progressions\", ids my-...) are listed and rendered too;\n"
+    "they are read from $XDG_CONFIG_HOME/Vantor Chords/my-progressions.json (default ~/.config).\n";
 
 /** One command-line argument list, read front to back; "--name=value" is
     the same as "--name value". */
@@ -118,6 +123,22 @@ std::string pickName (const std::vector<std::string>& names, const std::string& 
                       + quoted.joinIntoString (", ").toStdString());
 }
 
+/** A parameter's render option: its id, except where a spelled-out name
+    reads better on a command line. Both forms are accepted. */
+String optionName (const String& id)
+{
+    return id == "voiceLeading" ? String ("voice-leading") : id;
+}
+
+/** The parameter an option names (after its "--"), or an empty string. */
+String parameterIdOf (const String& option)
+{
+    for (const auto& id : VantorChordsProcessor::parameterIds())
+        if (option == id || option == optionName (id))
+            return id;
+    return {};
+}
+
 String optionLine (const String& option, const String& text)
 {
     return "  " + option.paddedRight (' ', 16) + text + "\n";
@@ -136,10 +157,13 @@ void printListHelp (std::ostream& out)
 
     out << "Usage: vantor-chords list [--genre G] [--mood M] [--search TEXT] [--key K]\n\n"
         << "Lists the library's progressions that match, one per line: id, name, chord names in the key,\n"
-        << "numerals (tab-separated). Filters work as in the plug-in's library drawer.\n\n"
-        << optionLine ("--genre G", "only this genre: " + genres.joinIntoString (", ")).toStdString()
+        << "numerals (tab-separated). Filters work as in the plug-in's library drawer. The user's own\n"
+        << "progressions follow, with a fifth column \"(mine)\"; their chords are named in the key they\n"
+        << "were saved in.\n\n"
+        << optionLine ("--genre G", "only this genre: " + utf8 (cb::Library::usersGenre()) + ", " + genres.joinIntoString (", ")).toStdString()
         << optionLine ("--mood M", "only entries with this mood: " + moods.joinIntoString (", ")).toStdString()
-        << optionLine ("--search TEXT", "part of the name, or of a chord name in the key (any case)").toStdString()
+        << optionLine ("--search TEXT", "part of the name, or of a chord name in the key (any case);").toStdString()
+        << optionLine ("", "or numerals in a row, such as \"ii V I\" or \"i-bVI\" (case counts, extensions ignored)").toStdString()
         << optionLine ("--key K", "key for chord names and search: " + acceptedValues (parameter (processor, "root"))
                                       + "; default " + defaultText (parameter (processor, "root"))).toStdString();
 }
@@ -150,7 +174,7 @@ void printRenderHelp (std::ostream& out)
     out << "Usage: vantor-chords render (ENTRY-ID | --chords \"NUMERALS\") [options] -o FILE.mid\n\n"
         << "Writes the progression as the plug-in's whole-strip drag-out does: format 1, 960 ticks per quarter.\n"
         << "A library entry plays in its own scale unless --scale is given.\n\n"
-        << optionLine ("ENTRY-ID", "a library id, as \"vantor-chords list\" shows it").toStdString()
+        << optionLine ("ENTRY-ID", "a library id or one of the user's own (my-...), as \"vantor-chords list\" shows it").toStdString()
         << optionLine ("--chords TEXT", "chords written as in the library, space-separated: NUMERAL[:QUALITY][/BASS][@BARS],").toStdString()
         << optionLine ("", "e.g. \"I:maj7 vi:m7 ii:m7@2 V:7/VII\" (bars 0.5, 1 or 2; no quality = major triad)").toStdString()
         << optionLine ("-o, --output F", "the MIDI file to write (replaced if it exists)").toStdString()
@@ -162,11 +186,52 @@ void printRenderHelp (std::ostream& out)
     for (const auto& id : VantorChordsProcessor::parameterIds())
     {
         const auto& p = parameter (processor, id);
-        out << optionLine ("--" + id, acceptedValues (p) + "; default " + defaultText (p)).toStdString();
+        out << optionLine ("--" + optionName (id), acceptedValues (p) + "; default " + defaultText (p)).toStdString();
     }
 }
 
 // ---- list ---------------------------------------------------------------------------
+
+std::vector<std::string> listedGenres()
+{
+    auto genres = cb::Library::genres();
+    genres.insert (genres.begin(), cb::Library::usersGenre());
+    return genres;
+}
+
+struct ListFilter
+{
+    std::string genre, mood, query;
+};
+
+/** A name on one line of its column: the user's names may hold tabs and line breaks. */
+std::string oneColumn (const std::string& text)
+{
+    auto column = text;
+    std::replace_if (column.begin(), column.end(), [] (char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return column;
+}
+
+/** Writes the entry's line when it matches: id, name, chord names, numerals,
+    and "(mine)" for the user's own. */
+bool listEntry (const cb::LibraryEntry& entry, int key, const ListFilter& filter, std::ostream& out)
+{
+    if (! cb::matchesFilter (entry, filter.genre, filter.mood, filter.query, key, 0)) // the chords as written, as listed below
+        return false;
+
+    juce::StringArray names, numerals;
+    for (const auto& chord : entry.chords)
+    {
+        names.add (utf8 (cb::chordNameInKey (chord, key, entry.scale)));
+        numerals.add (chord.roman.empty() ? String ("?") : utf8 (chord.roman));
+    }
+    out << entry.id << '\t' << oneColumn (entry.name) << '\t' << names.joinIntoString (" - ") << '\t'
+        << numerals.joinIntoString (" - ");
+    if (entry.isUsers())
+        out << "\t(mine)";
+    out << '\n';
+    return true;
+}
 
 int runList (ArgReader& reader, std::ostream& out, std::ostream& err)
 {
@@ -182,7 +247,7 @@ int runList (ArgReader& reader, std::ostream& out, std::ostream& err)
             return exitOk;
         }
         if (arg == "--genre")
-            genre = pickName (cb::Library::genres(), arg, reader.value (arg, "a genre"));
+            genre = pickName (listedGenres(), arg, reader.value (arg, "a genre"));
         else if (arg == "--mood")
             mood = pickName (cb::Library::moods(), arg, reader.value (arg, "a mood"));
         else if (arg == "--search")
@@ -199,20 +264,17 @@ int runList (ArgReader& reader, std::ostream& out, std::ostream& err)
     const int key = processor.paramValues().root;
     int count = 0;
     for (const auto& entry : VantorChordsProcessor::library().entries)
-    {
-        if (! cb::matchesFilter (entry, genre, mood, query, key, 0)) // the chords as written, as listed below
-            continue;
+        if (listEntry (entry, key, { genre, mood, query }, out))
+            ++count;
 
-        juce::StringArray names, numerals;
-        for (const auto& chord : entry.chords)
-        {
-            names.add (utf8 (cb::chordNameInKey (chord, key, entry.scale)));
-            numerals.add (utf8 (chord.roman));
-        }
-        out << entry.id << '\t' << entry.name << '\t' << names.joinIntoString (" - ") << '\t'
-            << numerals.joinIntoString (" - ") << '\n';
-        ++count;
-    }
+    // The user's own follow, in the key each was saved in; a damaged file is
+    // kept aside by the storage and reported in one line.
+    const cb::UserLibraryFile mine;
+    if (mine.notice().isNotEmpty())
+        err << "vantor-chords: " << mine.notice() << '\n';
+    for (const auto& entry : mine.entries())
+        if (listEntry (entry, entry.key.value_or (key), { genre, mood, query }, out))
+            ++count;
 
     if (count == 0)
         err << "no progression matches\n";
@@ -267,7 +329,7 @@ int runRender (ArgReader& reader, std::ostream& out, std::ostream& err)
     while (! reader.done())
     {
         const auto arg = reader.next();
-        const auto name = utf8 (arg).fromFirstOccurrenceOf ("--", false, false);
+        const auto name = arg.rfind ("--", 0) == 0 ? parameterIdOf (utf8 (arg).substring (2)) : String();
 
         if (arg == "--help" || arg == "-h")
         {
@@ -300,15 +362,20 @@ int runRender (ArgReader& reader, std::ostream& out, std::ostream& err)
             reader.noValue (arg);
             print = true;
         }
-        else if (arg.rfind ("--", 0) == 0 && ids.contains (name))
+        else if (name.isNotEmpty())
             parameterTexts[name] = utf8 (reader.value (arg, acceptedValues (parameter (processor, name))));
         else if (arg.rfind ("-", 0) != 0 && arg.size() > 0 && ! entryId.has_value())
             entryId = arg;
         else if (arg.rfind ("-", 0) != 0)
             throw UsageError ("unexpected argument \"" + arg + "\": only one ENTRY-ID may be given");
         else
-            throw UsageError ("unknown option \"" + arg + "\" for render; accepted: --chords, -o, --output, --seed, --bpm, --print, --help, --"
-                              + ids.joinIntoString (", --").toStdString());
+        {
+            juce::StringArray options;
+            for (const auto& id : ids)
+                options.add ("--" + optionName (id));
+            throw UsageError ("unknown option \"" + arg + "\" for render; accepted: --chords, -o, --output, --seed, --bpm, --print, --help, "
+                              + options.joinIntoString (", ").toStdString());
+        }
     }
 
     if (entryId.has_value() == chordsText.has_value())
@@ -323,7 +390,21 @@ int runRender (ArgReader& reader, std::ostream& out, std::ostream& err)
         throw UsageError ("-o: the folder of \"" + *outputPath + "\" does not exist");
 
     cb::Strip strip;
-    if (entryId.has_value())
+    if (entryId.has_value() && entryId->rfind ("my-", 0) == 0)
+    {
+        // Loading the user's own in the plug-in sets the key and scale it was saved in.
+        const cb::UserLibraryFile mine;
+        const auto& entries = mine.entries();
+        const auto entry = std::find_if (entries.begin(), entries.end(), [&] (const cb::LibraryEntry& e) { return e.id == *entryId; });
+        if (entry == entries.end())
+            throw UsageError ("unknown entry id \"" + *entryId + "\"; accepted: an id that vantor-chords list shows, such as pop-001");
+
+        strip = cb::toStrip (*entry);
+        setParameter (processor, "scale", (float) static_cast<int> (entry->scale));
+        if (entry->key.has_value())
+            setParameter (processor, "root", (float) *entry->key);
+    }
+    else if (entryId.has_value())
     {
         const auto& entries = VantorChordsProcessor::library().entries;
         const auto entry = std::find_if (entries.begin(), entries.end(), [&] (const cb::LibraryEntry& e) { return e.id == *entryId; });
@@ -340,7 +421,7 @@ int runRender (ArgReader& reader, std::ostream& out, std::ostream& err)
     }
 
     for (const auto& [id, text] : parameterTexts)
-        setParameter (processor, id, parameterValueFromText (parameter (processor, id), "--" + id, text));
+        setParameter (processor, id, parameterValueFromText (parameter (processor, id), "--" + optionName (id), text));
 
     processor.strip = strip;
     processor.seed = seed;

@@ -13,6 +13,7 @@ constexpr int knobTop = 42;
 constexpr int knobHeight = 108;
 constexpr int voicingKnobWidth = 150; // wide enough for "VOICING · CHORD 16"
 constexpr int resetSize = 18;
+constexpr int toggleWidth = 120; // "VOICE LEADING" with the padding of the other toggles
 
 const juce::String voicingCaption { "VOICING" };
 const juce::String slotCaptionPrefix { juce::CharPointer_UTF8 ("VOICING \xc2\xb7 CHORD ") };
@@ -75,6 +76,14 @@ VoicingPanel::VoicingPanel (VantorChordsProcessor& owner) : processor (owner)
         knob->knobSize = knobSize;
         addAndMakeVisible (*knob);
     }
+
+    voiceLeadingButton.setClickingTogglesState (true);
+    voiceLeadingButton.setTitle ("Voice leading");
+    voiceLeadingButton.setTooltip ("Voice leading: each chord without its own inversion takes the one that moves the voices least");
+    voiceLeadingAttachment = std::make_unique<ButtonAttachment> (processor.apvts, "voiceLeading", voiceLeadingButton);
+    // The toggle opens in its state instead of fading to it.
+    voiceLeadingButton.onAnim.value = voiceLeadingButton.onAnim.target = voiceLeadingButton.getToggleState() ? 1.0f : 0.0f;
+    addAndMakeVisible (voiceLeadingButton);
 
     addAndMakeVisible (resetButton);
     resetButton.onClick = [this] { resetSlotInversion(); };
@@ -243,6 +252,8 @@ void VoicingPanel::resized()
     octaveKnob.setBounds (2 * column + 16, knobTop, column, knobHeight);
     complexityKnob.setBounds (3 * column + 16, knobTop, column, knobHeight);
     resetButton.setBounds (innerWidth / 8 + 48, knobTop - 2, resetSize, resetSize);
+    // In the header, right-aligned like the style panel's TOP LINE.
+    voiceLeadingButton.setBounds (getWidth() - 16 - toggleWidth, 10, toggleWidth, 26);
 }
 
 //==============================================================================

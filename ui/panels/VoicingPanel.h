@@ -2,6 +2,7 @@
 
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
+#include "ui/widgets/AnimatedTextButton.h"
 #include "ui/widgets/LabelledKnob.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,7 +13,8 @@
 
 class VantorChordsProcessor;
 
-/** The SHAPE panel: inversion, spread, octave and complexity.
+/** The SHAPE panel: inversion, spread, octave and complexity, and the
+    voice leading toggle in its header.
 
     The inversion knob edits the global inversion while no strip slot is
     selected; with a slot selected it shows and edits that slot's own
@@ -71,14 +73,17 @@ public:
     LabelledKnob spreadKnob { "SPREAD" };
     LabelledKnob octaveKnob { "OCTAVE" };
     LabelledKnob complexityKnob { "COMPLEXITY" };
+    AnimatedTextButton voiceLeadingButton { "VOICE LEADING" };
 
 private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
     std::unique_ptr<SliderAttachment> inversionAttachment; // only while no slot is selected
     std::unique_ptr<SliderAttachment> spreadAttachment;
     std::unique_ptr<SliderAttachment> octaveAttachment;
     std::unique_ptr<SliderAttachment> complexityAttachment;
+    std::unique_ptr<ButtonAttachment> voiceLeadingAttachment;
 
 public:
     ResetButton resetButton;

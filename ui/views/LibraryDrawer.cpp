@@ -7,6 +7,7 @@
 #include "library/Strip.h"
 #include "library/StripVoicing.h"
 #include "plugin/MidiExport.h"
+#include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
 #include "ui/widgets/FocusRing.h"
@@ -27,6 +28,8 @@ constexpr float previewStartGrace = 0.15f; // the audio thread may report "stopp
 constexpr int backdropBlurSize = 9;
 constexpr float backdropBlurRadius = 2.6f;
 constexpr int moodListBottomMargin = 8;    // the least space kept under the mood list
+constexpr int actionWidth = 72;            // SAVE and EXPORT
+constexpr int actionGap = 8;
 
 /** A quarter of a backdrop dimension; tiny results become a single pixel. */
 int quarter (int dimension)
@@ -50,7 +53,7 @@ void configureListBox (juce::ListBox& list)
 LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
     : processor (owner),
       panel (*this),
-      genreList ("GENRE", cb::Library::genres()),
+      genreList ("GENRE", genreItems()),
       moodList ("MOOD", cb::Library::moods())
 {
     searchBox.onTextChange = [this] { refilter (true); };
@@ -74,8 +77,32 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
     panel.addAndMakeVisible (genreList);
     panel.addAndMakeVisible (moodList);
     panel.addAndMakeVisible (searchBox);
+    panel.addAndMakeVisible (saveButton);
+    panel.addAndMakeVisible (exportButton);
     panel.addAndMakeVisible (listBox);
     addAndMakeVisible (panel);
+    addChildComponent (prompt);
+
+    saveButton.setTitle ("Save the strip to My progressions");
+    exportButton.setTitle ("Export the strip as a MIDI file");
+    saveButton.onClick = [this] { askSave(); };
+    exportButton.onClick = [this] { exportStrip(); };
+    chooseExportFile = [this] (const juce::File& suggested, std::function<void (const juce::File&)> chosen)
+    {
+        exportChooser = std::make_unique<juce::FileChooser> ("Export the progression as a MIDI file", suggested, "*.mid");
+        const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                | juce::FileBrowserComponent::warnAboutOverwriting;
+        exportChooser->launchAsync (chooserFlags, [chosen] (const juce::FileChooser& chooser)
+        {
+            if (const auto file = chooser.getResult(); file != juce::File())
+                chosen (file);
+        });
+    };
+
+    userLibrary = std::make_unique<cb::UserLibraryFile>();
+    userEntries = userLibrary->entries();
+    setStatus (userLibrary->notice());
+    updateActions();
 
     countLine.set (countText(), false);
     refilter (true);
@@ -126,9 +153,26 @@ void LibraryDrawer::resized()
     const auto rightW = contentW - leftW - columnGap;
 
     const auto searchH = juce::jmin (contentH, 32);
-    searchBox.setBounds (rightX, 16, juce::jmin (rightW, 340), searchH);
+    layoutTopBar (rightX, rightW, searchH);
     const auto searchGap = juce::jmin (contentH - searchH, 10);
-    listBox.setBounds (rightX, 16 + searchH + searchGap, rightW, contentH - searchH - searchGap);
+    const auto statusH = status.isNotEmpty() ? juce::jmin (contentH - searchH - searchGap, statusHeight) : 0;
+    listBox.setBounds (rightX, 16 + searchH + searchGap, rightW, contentH - searchH - searchGap - statusH);
+
+    prompt.setBounds (getLocalBounds());
+}
+
+void LibraryDrawer::layoutTopBar (int x, int width, int height)
+{
+    // The search box gives up room to SAVE and EXPORT on narrow panels.
+    const auto actionsW = 2 * actionWidth + 2 * actionGap;
+    const auto searchW = juce::jlimit (0, 340, width - actionsW);
+    searchBox.setBounds (x, 16, searchW, height);
+
+    const auto buttonH = juce::jmin (height, 28);
+    const auto buttonY = 16 + (height - buttonH) / 2;
+    saveButton.setBounds (x + searchW + actionGap, buttonY, juce::jmin (actionWidth, juce::jmax (0, width - searchW - actionGap)), buttonH);
+    exportButton.setBounds (saveButton.getRight() + actionGap, buttonY,
+                            juce::jmin (actionWidth, juce::jmax (0, x + width - saveButton.getRight() - actionGap)), buttonH);
 }
 
 void LibraryDrawer::paint (juce::Graphics& g)
@@ -199,6 +243,9 @@ void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot)
     if (snapshot.isValid())
         backdrop = blurredBackdrop (snapshot);
 
+    // Another instance may have saved since the drawer was last open.
+    reloadUserEntries();
+
     setVisible (true);
     setInterceptsMouseClicks (true, true);
     if (isShowing())
@@ -258,7 +305,7 @@ bool LibraryDrawer::handleKey (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
     const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
-    if (! plain || ! isOpen || searchBox.hasKeyboardFocus (true))
+    if (! plain || ! isOpen || searchBox.hasKeyboardFocus (true) || prompt.isVisible())
         return false;
 
     const auto code = key.getKeyCode();
@@ -339,6 +386,8 @@ cb::ParamValues LibraryDrawer::valuesAfterLoading (const cb::LibraryEntry& entry
 {
     auto values = processor.paramValues();
     values.scale = static_cast<int32_t> (entry.scale);
+    if (entry.key.has_value())
+        values.root = *entry.key;
     return values;
 }
 
@@ -350,6 +399,10 @@ void LibraryDrawer::refilter (bool scrollToTop)
     const auto values = processor.paramValues();
 
     std::vector<const cb::LibraryEntry*> matches;
+    // The user's own are searched in the key they load in, as their rows name them.
+    for (const auto& entry : userEntries)
+        if (cb::matchesFilter (entry, genre, mood, query, entry.key.value_or (values.root), values.complexity))
+            matches.push_back (&entry);
     for (const auto& entry : VantorChordsProcessor::library().entries)
         if (cb::matchesFilter (entry, genre, mood, query, values.root, values.complexity))
             matches.push_back (&entry);
@@ -481,12 +534,17 @@ void LibraryDrawer::load (const cb::LibraryEntry& entry)
         endPreview();
 
     // The progression is stored relative to the key, so only the scale
-    // follows it; both change in one undo step.
+    // follows it, and the key for the user's own, which remember theirs;
+    // all of it is one undo step.
     const auto strip = cb::toStrip (entry);
+    processor.history.beginGesture();
     if (auto* scale = processor.apvts.getParameter ("scale"))
         processor.history.editStripAndParameter (strip, *scale, scale->convertTo0to1 ((float) static_cast<int> (entry.scale)));
     else
         processor.history.editStrip (strip);
+    if (auto* root = processor.apvts.getParameter ("root"); root != nullptr && entry.key.has_value())
+        processor.history.editStripAndParameter (strip, *root, root->convertTo0to1 ((float) *entry.key));
+    processor.history.endGesture();
 
     loadedEntry = &entry;
 }
@@ -502,4 +560,5 @@ void LibraryDrawer::changeListenerCallback (juce::ChangeBroadcaster*)
 
     // Row names and search matches follow the key and the complexity.
     refilter (false);
+    updateActions();
 }

@@ -5,17 +5,26 @@
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
+#include "ui/views/SaveProgressionPrompt.h"
+#include "ui/widgets/AnimatedTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class VantorChordsProcessor;
 
-/** The overlay that browses, previews and loads the built-in progressions.
+namespace cb
+{
+class UserLibraryFile;
+}
+
+/** The overlay that browses, previews and loads the built-in progressions
+    and the user's own ("My progressions", kept by cb::UserLibraryFile).
 
     A rounded panel over a blurred, dimmed snapshot of the editor: genre and
     mood filters on the left, a search box and a count line at the top
@@ -24,6 +33,11 @@ class VantorChordsProcessor;
     anywhere else on the row loads it into the strip and sets the scale.
     From the keyboard, Up and Down move a highlighted row (the list box's
     selection), Return loads it and Space previews it.
+
+    SAVE, beside the search box, asks for a name and stores the strip as one
+    of the user's progressions; EXPORT writes the strip's MIDI file (the
+    DRAG MIDI file) where the user chooses. The user's rows have RENAME and
+    DELETE (which asks once) in place of the genre tag.
 
     The drawer also owns the library preview that the chord strip consults
     (through the editor) before its own playback starts. Message thread only. */
@@ -66,7 +80,7 @@ public:
     {
     public:
         static constexpr int titleHeight = 24; // the items start below the title
-        static constexpr int itemHeight = 18;
+        static constexpr int itemHeight = 17; // ten genres and eight moods fit the editor's drawer
 
         FilterList (const juce::String& listTitle, const std::vector<std::string>& itemTexts);
 
@@ -144,6 +158,10 @@ public:
     static const juce::String dot;
 
     static constexpr int rowHeight = 52;
+    static constexpr int statusHeight = 22; // the line under the list for a notice or an error
+
+    /** The genre list's items: the user's own first, then the built-in genres. */
+    static std::vector<std::string> genreItems();
 
     explicit LibraryDrawer (VantorChordsProcessor& owner);
     ~LibraryDrawer() override;
@@ -215,6 +233,41 @@ public:
     /** Asks the owner to close the drawer (Escape). */
     std::function<void()> onClose;
 
+    // ---- the user's progressions ------------------------------------------------------
+    /** Keeps the user's progressions in another file (tests, renders) and reads it. */
+    void setUserLibraryFile (const juce::File& file);
+
+    /** Reads the user's progressions again (another instance may have saved)
+        and refilters; rows, the preview and the loaded mark follow. */
+    void reloadUserEntries();
+
+    /** SAVE: the prompt, prefilled with the strip's chord names. */
+    void askSave();
+
+    /** RENAME on a user row: the prompt, prefilled with its name. */
+    void askRename (const cb::LibraryEntry& entry);
+
+    /** DELETE on a user row: the first click arms it, the second deletes. */
+    void deleteClicked (const cb::LibraryEntry& entry);
+
+    /** EXPORT: asks where (chooseExportFile) and writes the strip's file there. */
+    void exportStrip();
+
+    /** Writes the whole strip's MIDI file, the same bytes as DRAG MIDI, to
+        the file; returns whether it was written (an error shows otherwise). */
+    bool writeExport (const juce::File& target);
+
+    /** The file name EXPORT offers: the DRAG MIDI file's. */
+    juce::String exportFileName() const;
+
+    /** Asks for the file to export to, starting at the suggested one, and
+        calls back with the choice (not at all when cancelled). A save-mode
+        juce::FileChooser unless replaced. */
+    std::function<void (const juce::File& suggested, std::function<void (const juce::File&)> chosen)> chooseExportFile;
+
+    /** Shows a notice or an error in the line under the list; empty hides it. */
+    void setStatus (const juce::String& text);
+
 private:
     VantorChordsProcessor& processor;
 
@@ -223,9 +276,17 @@ public:
     FilterList genreList;
     FilterList moodList;
     SearchBox searchBox;
+    AnimatedTextButton saveButton { "SAVE" };
+    AnimatedTextButton exportButton { "EXPORT" };
     juce::ListBox listBox;
+    SaveProgressionPrompt prompt;
 
-    std::vector<const cb::LibraryEntry*> filtered;  // library order
+    std::unique_ptr<cb::UserLibraryFile> userLibrary;
+    std::vector<cb::LibraryEntry> userEntries;      // as last read, newest first; rows point into it
+    std::string armedDeleteId;                      // the user row whose DELETE asks to be clicked again
+    juce::String status;                            // the line under the list
+
+    std::vector<const cb::LibraryEntry*> filtered;  // the user's (newest first), then library order
     const cb::LibraryEntry* loadedEntry = nullptr;  // while the strip still equals it
     const cb::LibraryEntry* previewEntry = nullptr; // the entry being previewed
     double previewLengthBeats = 0.0;
@@ -252,9 +313,24 @@ private:
         rebuild: the other sequence is already in place. */
     void dropReplacedPreview();
 
+public:
     /** The parameters as they will be once the entry is loaded: the current
-        ones with the entry's scale. The rows name their chords with them. */
+        ones with the entry's scale (and, for the user's own, the key it was
+        made in). The rows name and search their chords with them. */
     cb::ParamValues valuesAfterLoading (const cb::LibraryEntry& entry) const;
+
+private:
+    /** Takes the user's entries as the storage last read them: the rows,
+        the preview and the loaded mark move over by id. */
+    void adoptUserEntries();
+
+    /** The user's entry, in the current list, with the id; or null. */
+    const cb::LibraryEntry* userEntryWithId (const std::string& id) const;
+
+    void updateActions();
+    void layoutTopBar (int x, int width, int height);
+
+    std::unique_ptr<juce::FileChooser> exportChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
 };

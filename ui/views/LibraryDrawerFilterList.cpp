@@ -102,17 +102,17 @@ void LibraryDrawer::FilterList::paint (juce::Graphics& g)
         if (h > 0.001f)
         {
             g.setColour (Theme::surface2.withAlpha (h));
-            g.fillRoundedRectangle (0.0f, y + 1.0f, w, 16.0f, 4.0f);
+            g.fillRoundedRectangle (0.0f, y + 1.0f, w, (float) itemHeight - 2.0f, 4.0f);
         }
         if (s > 0.001f)
         {
             // The selection bar grows from the middle of the item.
             g.setColour (Theme::accent.withAlpha (s));
-            g.fillRoundedRectangle (2.0f, y + 9.0f - 5.58f * s, 2.0f, 11.16f * s, 1.0f);
+            g.fillRoundedRectangle (2.0f, y + 0.5f * (float) itemHeight - 5.58f * s, 2.0f, 11.16f * s, 1.0f);
         }
 
         g.setColour (Theme::dim.interpolatedWith (Theme::text, h).interpolatedWith (Theme::accent, s));
-        g.drawText (items[i], juce::Rectangle<float> (12.0f + 2.0f * s, y, w - 12.0f - 2.0f * s, 18.0f),
+        g.drawText (items[i], juce::Rectangle<float> (12.0f + 2.0f * s, y, w - 12.0f - 2.0f * s, (float) itemHeight),
                     juce::Justification::centredLeft, true);
     }
 }

@@ -28,6 +28,16 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
     g.setFont (Theme::uiFont (12.0f, "Regular", 0.02f));
     drawFadeText (g, drawer.countLine, countArea, juce::Justification::centredRight, Theme::dim);
 
+    // A damaged file kept aside, or a save or export that failed.
+    if (drawer.status.isNotEmpty())
+    {
+        g.setColour (juce::Colour (0xffe0705a));
+        g.setFont (Theme::uiFont (11.5f, "Regular", 0.0f));
+        g.drawText (drawer.status, juce::Rectangle<float> ((float) list.getX() + 2.0f, (float) list.getBottom() + 4.0f,
+                                                           (float) list.getWidth() - 4.0f, (float) LibraryDrawer::statusHeight - 4.0f),
+                    juce::Justification::centredLeft, true);
+    }
+
     const auto empty = drawer.emptyAmount.value;
     if (empty > 0.001f)
     {

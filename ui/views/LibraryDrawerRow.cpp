@@ -61,6 +61,12 @@ void LibraryDrawer::Row::mouseMove (const juce::MouseEvent& e)
 void LibraryDrawer::Row::mouseExit (const juce::MouseEvent&)
 {
     overButton = false;
+    // DELETE asks again after the mouse has left its row.
+    if (entry != nullptr && drawer.armedDeleteId == entry->id)
+    {
+        drawer.armedDeleteId.clear();
+        repaint();
+    }
 }
 
 void LibraryDrawer::Row::mouseDown (const juce::MouseEvent&)
@@ -86,6 +92,17 @@ void LibraryDrawer::Row::mouseUp (const juce::MouseEvent& e)
             drawer.startPreview (chosen);
         else
             drawer.endPreview();
+        return;
+    }
+
+    if (chosen.isUsers() && renameArea().contains (e.position))
+    {
+        drawer.askRename (chosen);
+        return;
+    }
+    if (chosen.isUsers() && deleteArea().contains (e.position))
+    {
+        drawer.deleteClicked (chosen); // may delete the entry
         return;
     }
 
@@ -141,6 +158,26 @@ bool LibraryDrawer::Row::tickAnimations (float dt)
 juce::Rectangle<float> LibraryDrawer::Row::card() const
 {
     return { 0.5f, 3.5f, juce::jmax ((float) getWidth() - 1.0f, 0.0f) - 6.0f, (float) getHeight() - 7.0f };
+}
+
+juce::Rectangle<float> LibraryDrawer::Row::tagArea() const
+{
+    const auto c = card();
+    const auto extent = juce::jmax (juce::jmax (c.getRight() - textLeft, 0.0f) - 14.0f, 0.0f);
+    const auto tagWidth = juce::jmin (extent, genreWidth);
+    return { textLeft + extent - tagWidth, 3.5f, tagWidth, c.getHeight() };
+}
+
+juce::Rectangle<float> LibraryDrawer::Row::renameArea() const
+{
+    const auto tag = tagArea();
+    return tag.withWidth (tag.getWidth() * 0.5f).withSizeKeepingCentre (tag.getWidth() * 0.5f, 24.0f);
+}
+
+juce::Rectangle<float> LibraryDrawer::Row::deleteArea() const
+{
+    const auto tag = tagArea();
+    return tag.withTrimmedLeft (tag.getWidth() * 0.5f).withSizeKeepingCentre (tag.getWidth() * 0.5f, 24.0f);
 }
 
 float LibraryDrawer::Row::linesWidth() const
@@ -240,11 +277,18 @@ void LibraryDrawer::Row::paintTexts (juce::Graphics& g, juce::Rectangle<float> c
     const auto extent = juce::jmax (juce::jmax (c.getRight() - textLeft, 0.0f) - 14.0f, 0.0f);
     const auto tagWidth = juce::jmin (extent, genreWidth);
 
-    g.setColour (Theme::dim.withMultipliedAlpha (0.8f));
-    g.setFont (Theme::uiFont (10.5f, "Semibold", 0.14f));
-    g.drawText (fromUtf8 (entry->genre).toUpperCase(),
-                juce::Rectangle<float> (textLeft + extent - tagWidth, 3.5f, tagWidth, c.getHeight()),
-                juce::Justification::centredRight, false);
+    if (entry->isUsers())
+    {
+        paintUserActions (g);
+    }
+    else
+    {
+        g.setColour (Theme::dim.withMultipliedAlpha (0.8f));
+        g.setFont (Theme::uiFont (10.5f, "Semibold", 0.14f));
+        g.drawText (fromUtf8 (entry->genre).toUpperCase(),
+                    juce::Rectangle<float> (textLeft + extent - tagWidth, 3.5f, tagWidth, c.getHeight()),
+                    juce::Justification::centredRight, false);
+    }
 
     const auto textWidth = linesWidth();
     const auto chordsColour = Theme::text.interpolatedWith (Theme::accent, 0.85f * previewing.value);
@@ -262,4 +306,21 @@ void LibraryDrawer::Row::paintTexts (juce::Graphics& g, juce::Rectangle<float> c
 
     g.setFont (Theme::uiFont (11.5f, "Regular", 0.02f));
     drawFadeText (g, titleLine, { textLeft, cy + 2.5f, textWidth, 15.0f }, juce::Justification::centredLeft, Theme::dim);
+}
+
+void LibraryDrawer::Row::paintUserActions (juce::Graphics& g) const
+{
+    const auto armed = drawer.armedDeleteId == entry->id;
+    const auto mouse = getMouseXYRelative().toFloat();
+    const auto mouseOver = isMouseOver();
+    g.setFont (Theme::uiFont (10.5f, "Semibold", 0.14f));
+
+    const auto drawAction = [&] (const juce::String& text, juce::Rectangle<float> area, juce::Colour colour)
+    {
+        const auto over = mouseOver && area.contains (mouse);
+        g.setColour ((over ? colour.brighter (0.4f) : colour).withMultipliedAlpha (0.55f + 0.45f * juce::jmax (hover.value, armed ? 1.0f : 0.0f)));
+        g.drawText (text, area, juce::Justification::centredRight, false);
+    };
+    drawAction ("RENAME", renameArea(), Theme::dim);
+    drawAction (armed ? "DELETE?" : "DELETE", deleteArea(), armed ? juce::Colour (0xffe0705a) : Theme::dim);
 }

@@ -29,6 +29,10 @@ public:
         and complexity, cross-fading when animate is set. */
     void refreshText (bool animate);
 
+    /** The user's rows: RENAME and DELETE, where other rows show the genre. */
+    juce::Rectangle<float> renameArea() const;
+    juce::Rectangle<float> deleteArea() const;
+
     /** A chords line as the row draws it: fitted to the row's width, chord
         names whole, ending after a whole chord when it cannot fit. */
     ChordNameFit::Fit fittedChords (const juce::String& line) const;
@@ -63,6 +67,10 @@ private:
     void paintCard (juce::Graphics& g, juce::Rectangle<float> c) const;
     void paintButton (juce::Graphics& g, float cy) const;
     void paintTexts (juce::Graphics& g, juce::Rectangle<float> c) const;
+    void paintUserActions (juce::Graphics& g) const;
+
+    /** The tag column right of the texts. */
+    juce::Rectangle<float> tagArea() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Row)
 };

@@ -512,3 +512,39 @@ TEST (VoicingPanelInTheEditor, FollowsTheStripsSelectionAndLetsGoWhenTheStripShr
     voicing.voicingKnob.slider.setValue (2.0, juce::sendNotificationSync);
     EXPECT_EQ (processor.paramValues().inversion, 2);
 }
+
+TEST_F (VoicingPanelTest, VoiceLeadingIsAHeaderToggleOfItsParameterAndIsHeard)
+{
+    auto& button = panel.voiceLeadingButton;
+    set ("complexity", 0.0f); // triads: Am F C G
+    processor().timerCallback();
+    const auto before = playedChords (host);
+
+    EXPECT_FALSE (button.getToggleState());
+    EXPECT_EQ (button.getTitle(), "Voice leading");
+    EXPECT_TRUE (button.isVisible());
+    // In the header, clear of the four knobs.
+    EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (264, 10, 120, 26));
+    for (auto* knob : { &panel.voicingKnob, &panel.spreadKnob, &panel.octaveKnob, &panel.complexityKnob })
+        EXPECT_FALSE (button.getBounds().intersects (knob->getBounds()));
+
+    MouseEvents (button).click (button.getLocalBounds().getCentre().toFloat());
+    EXPECT_TRUE (button.getToggleState());
+    EXPECT_TRUE (processor().paramValues().voiceLeading);
+    processor().timerCallback(); // the 30 Hz rebuild
+
+    // A C E stays; then A C F, G C E and G B D (by hand: 1 + 3 + 3 semitones).
+    const auto led = playedChords (host);
+    const std::map<int, std::vector<int>> expected {
+        { 0, { 57, 60, 64 } }, { 1, { 57, 60, 65 } }, { 2, { 55, 60, 64 } }, { 3, { 55, 59, 62 } },
+    };
+    EXPECT_EQ (led, expected);
+    EXPECT_EQ (led.at (0), before.at (0));
+    EXPECT_NE (led, before);
+
+    // The host's automation moves the button; off plays as before.
+    set ("voiceLeading", 0.0f);
+    EXPECT_FALSE (button.getToggleState());
+    processor().timerCallback();
+    EXPECT_EQ (playedChords (host), before);
+}

@@ -84,7 +84,7 @@ TEST_F (LibraryDrawerTest, StartsWithTheWholeLibrary)
     EXPECT_EQ (drawer.emptyAmount.target, 0.0f);
 
     EXPECT_EQ (drawer.genreList.items.joinIntoString (","),
-               "Vantor Pack,Pop,Hip-Hop/Trap,Lo-Fi,R&B/Neo-Soul,House/EDM,Cinematic,Jazz,Rock/Indie");
+               "My progressions,Vantor Pack,Pop,Hip-Hop/Trap,Lo-Fi,R&B/Neo-Soul,House/EDM,Cinematic,Jazz,Rock/Indie");
     EXPECT_EQ (drawer.moodList.items.joinIntoString (","), "Happy,Melancholic,Dark,Dreamy,Epic,Romantic,Tense,Chill");
 }
 
@@ -218,9 +218,9 @@ TEST_F (LibraryDrawerTest, NothingMatchingFadesInTheEmptyText)
 TEST_F (LibraryDrawerTest, LaysOutFiltersSearchAndListInsideThePanel)
 {
     EXPECT_EQ (drawer.panel.getBounds(), juce::Rectangle<int> (20, 14, 860, 388));
-    EXPECT_EQ (drawer.genreList.getBounds(), juce::Rectangle<int> (16, 16, 148, 24 + 18 * 9));
+    EXPECT_EQ (drawer.genreList.getBounds(), juce::Rectangle<int> (16, 16, 148, 24 + 17 * 10));
     // All eight moods show: the list reaches into the panel's bottom margin.
-    EXPECT_EQ (drawer.moodList.getBounds(), juce::Rectangle<int> (16, 212, 148, 24 + 18 * 8));
+    EXPECT_EQ (drawer.moodList.getBounds(), juce::Rectangle<int> (16, 220, 148, 24 + 17 * 8));
     EXPECT_EQ (drawer.searchBox.getBounds(), juce::Rectangle<int> (197, 16, 340, 32));
     EXPECT_EQ (drawer.listBox.getBounds(), juce::Rectangle<int> (197, 58, 647, 314));
     EXPECT_EQ (drawer.listBox.getRowHeight(), LibraryDrawer::rowHeight);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/Strip.h"
+#include "plugin/UserLibraryFile.h"
 #include "tools/editor-snapshot/Scene.h"
 #include "ui/views/LibraryDrawerRow.h"
 
@@ -35,6 +36,23 @@ inline void openLibrary (VantorChordsEditor& editor)
 inline LibraryDrawer::Row* row (LibraryDrawer& drawer, int index)
 {
     return dynamic_cast<LibraryDrawer::Row*> (drawer.listBox.getComponentForRowNumber (index));
+}
+
+/** Three progressions of the user's own, saved in a folder of the scene's
+    own (removed again once the open drawer has read them). */
+inline void showUsersOwn (LibraryDrawer& drawer)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-scene-my-progressions");
+    folder.deleteRecursively();
+    const auto file = folder.getChildFile ("my-progressions.json");
+    {
+        cb::UserLibraryFile mine (file);
+        mine.add (cb::toStrip (entry ("lofi-003")), "Sunday tape loop", 9, cb::Scale::Minor);
+        mine.add (cb::toStrip (entry ("jazz-002")), "Bridge for \"Maya\"", 5, cb::Scale::Major);
+        mine.add (cb::toStrip (entry ("vantor-001")), juce::String (juce::CharPointer_UTF8 ("Night drive \xe2\x80\x93 verse")), 0, cb::Scale::Major);
+    }
+    drawer.setUserLibraryFile (file);
+    folder.deleteRecursively();
 }
 
 using SceneTools::runWithAudio;
@@ -87,6 +105,28 @@ inline std::vector<Scene> libraryScenes()
               if (auto* r = row (drawer, 1); r != nullptr && r->entry != nullptr)
                   drawer.startPreview (*r->entry);
               runWithAudio (processor, editor, 2.0 + 1.0 / 60.0, 5.2);
+          } },
+        { "library-mine",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // "My progressions" chosen: the user's own, newest first, with RENAME and DELETE.
+              loadBehind (processor, "vantor-001");
+              openLibrary (editor);
+              auto& drawer = editor.library;
+              showUsersOwn (drawer);
+              drawer.genreList.selected = 0;
+              drawer.genreList.onChange();
+              SceneTools::settle (editor);
+          } },
+        { "library-save-prompt",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // SAVE clicked: the prompt offers the strip's chord names.
+              loadBehind (processor, "pop-004");
+              openLibrary (editor);
+              SceneTools::settle (editor);
+              editor.library.saveButton.onClick();
+              SceneTools::runFrames (editor, 2.0 + 1.0 / 60.0, 2.5);
           } },
         { "library-loaded",
           [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)

@@ -1,0 +1,148 @@
+#include "engine/LibraryError.h"
+#include "library/Library.h"
+#include "library/UserLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+/** A strip with everything a person can set: a slash chord whose numeral
+    does not give its root, every length, overrides on some slots, and a
+    top line with notes beyond the built-in ranges and thirds of a beat. */
+cb::Strip everyKindOfSlot()
+{
+    cb::Strip strip;
+    cb::StripSlot one;
+    one.chord = { 0, cb::Quality::Major9, -1, "I" };
+    one.lengthBars = 2.0;
+    one.inversionOverride = 2;
+    one.melody = { { 7, 0.0, 1.0 / 3.0, 90 }, { -30, 1.0 / 3.0, 5.5, 127 } };
+    strip.add (one);
+
+    cb::StripSlot two;
+    two.chord = { 10, cb::Quality::Dominant7, 2, "bVII" };
+    two.lengthBars = 0.5;
+    strip.add (two);
+
+    cb::StripSlot three;
+    three.chord = { 5, cb::Quality::HalfDiminished7, -1, "" }; // a pad chord without a numeral
+    three.inversionOverride = 0;
+    three.melody = { { 48, 3.75, 0.25, 1 } };
+    strip.add (three);
+    return strip;
+}
+
+std::string userDocument (const std::string& entryFields)
+{
+    return R"([{"id": "my-1", "name": "Mine", "genre": "My progressions", "scale": "Dorian", )" + entryFields + "}]";
+}
+} // namespace
+
+TEST (UserLibraryDocument, AStripComesBackExactlyWithItsKeyAndScale)
+{
+    const auto strip = everyKindOfSlot();
+    const auto entry = cb::UserLibrary::entryFromStrip (strip, "my-abc", "Late \"night\" / ☕", 9, cb::Scale::Dorian);
+
+    const auto read = cb::Library::fromJson (cb::UserLibrary::toJson ({ entry }), cb::Library::Source::user);
+
+    ASSERT_EQ (read.entries.size(), 1u);
+    const auto& back = read.entries.front();
+    EXPECT_EQ (back.id, "my-abc");
+    EXPECT_EQ (back.name, "Late \"night\" / ☕");
+    EXPECT_EQ (back.genre, cb::Library::usersGenre());
+    EXPECT_EQ (back.scale, cb::Scale::Dorian);
+    EXPECT_EQ (back.key, 9);
+    EXPECT_EQ (cb::toStrip (back), strip);
+}
+
+TEST (UserLibraryDocument, KeepsTheOrderAndAnyNameText)
+{
+    const std::string longName (500, 'x');
+    const std::vector<std::string> names { longName, "a/b\\c", "\"quoted\"", "🎹 emoji", "line\nbreak", "Mine" };
+    std::vector<cb::LibraryEntry> entries;
+    for (size_t i = 0; i < names.size(); ++i)
+        entries.push_back (cb::UserLibrary::entryFromStrip (everyKindOfSlot(), "my-" + std::to_string (i), names[i], 0,
+                                                            cb::Scale::Major));
+    entries.push_back (cb::UserLibrary::entryFromStrip (everyKindOfSlot(), "my-same", "Mine", 0, cb::Scale::Major));
+
+    const auto read = cb::Library::fromJson (cb::UserLibrary::toJson (entries), cb::Library::Source::user);
+
+    ASSERT_EQ (read.entries.size(), entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        EXPECT_EQ (read.entries[i].id, entries[i].id);
+        EXPECT_EQ (read.entries[i].name, entries[i].name);
+    }
+}
+
+TEST (UserLibraryDocument, AnEmptyLibraryIsAnEmptyArray)
+{
+    EXPECT_TRUE (cb::Library::fromJson (cb::UserLibrary::toJson ({}), cb::Library::Source::user).entries.empty());
+}
+
+TEST (UserLibraryDocument, NamesAreTrimmedAndBlankNamesRefused)
+{
+    EXPECT_EQ (cb::UserLibrary::cleanName ("  Night drive \n"), std::optional<std::string> ("Night drive"));
+    EXPECT_FALSE (cb::UserLibrary::cleanName ("").has_value());
+    EXPECT_FALSE (cb::UserLibrary::cleanName (" \t\n ").has_value());
+}
+
+TEST (UserLibraryLoader, EachDocumentKeepsToItsOwnFields)
+{
+    struct Case
+    {
+        const char* what;
+        std::string document;
+        cb::Library::Source source;
+        const char* messagePart; // null: loads; else part of the message (empty: any)
+    };
+
+    const auto builtIn = [] (const std::string& fields)
+    {
+        return R"([{"id": "pop-900", "name": "X", "genre": "Pop", "moods": ["Happy"], "scale": "Major", )" + fields + "}]";
+    };
+    const std::string twoChords = R"("chords": [{"r": "I", "q": "maj"}, {"r": "V", "q": "maj"}])";
+    const std::string oneChord = R"("chords": [{"r": "", "q": "maj", "root": 3}])";
+
+    const std::vector<Case> cases {
+        { "user fields load in the user's document", userDocument (twoChords + R"(, "key": 4, "inversions": [null, 3])"), cb::Library::Source::user, nullptr },
+        { "one chord is a user progression", userDocument (oneChord), cb::Library::Source::user, nullptr },
+        { "the built-in document ignores user fields it does not know", builtIn (twoChords + R"(, "key": 4)"), cb::Library::Source::builtIn, nullptr },
+        { "the built-in document needs two chords", builtIn (oneChord), cb::Library::Source::builtIn, "2 to 8 chords" },
+        { "the built-in document reads no semitone roots", builtIn (R"("chords": [{"r": "", "q": "maj", "root": 3}, {"r": "V", "q": "maj"}])"),
+          cb::Library::Source::builtIn, "" },
+        { "a user id in the built-in document", R"([{"id": "my-1", "name": "X", "genre": "Pop", "moods": ["Happy"], "scale": "Major", )" + twoChords + "}]",
+          cb::Library::Source::builtIn, "user's own" },
+        { "a built-in id in the user's document", R"([{"id": "pop-1", "name": "X", "genre": "My progressions", "scale": "Major", )" + twoChords + "}]",
+          cb::Library::Source::user, "begin with \"my-\"" },
+        { "a built-in genre in the user's document", R"([{"id": "my-1", "name": "X", "genre": "Pop", "scale": "Major", )" + twoChords + "}]",
+          cb::Library::Source::user, "unknown genre" },
+        { "an inversion out of range", userDocument (twoChords + R"(, "inversions": [4, null])"), cb::Library::Source::user, "inversion" },
+        { "inversions of the wrong length", userDocument (twoChords + R"(, "inversions": [1])"), cb::Library::Source::user, "one entry per chord" },
+        { "a key out of range", userDocument (twoChords + R"(, "key": 12)"), cb::Library::Source::user, "\"key\"" },
+        { "a root out of range", userDocument (R"("chords": [{"r": "I", "q": "maj", "root": 12}])"), cb::Library::Source::user, "\"root\"" },
+        { "seventeen chords", userDocument (R"("chords": [)" + [] { std::string s; for (int i = 0; i < 17; ++i) s += std::string (i ? "," : "") + R"({"r": "I", "q": "maj"})"; return s; }() + "]"),
+          cb::Library::Source::user, "1 to 16 chords" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        if (c.messagePart == nullptr)
+        {
+            EXPECT_NO_THROW (cb::Library::fromJson (c.document, c.source));
+            continue;
+        }
+        try
+        {
+            cb::Library::fromJson (c.document, c.source);
+            ADD_FAILURE() << "loaded";
+        }
+        catch (const cb::LibraryError& e)
+        {
+            EXPECT_NE (std::string (e.what()).find (c.messagePart), std::string::npos) << e.what();
+        }
+    }
+}
