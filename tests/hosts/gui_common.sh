@@ -211,3 +211,41 @@ close_window_of()
     wait "$pid" || status=$?
     [ $status -eq 0 ] || fail "the program exited with status $status when its window was closed" "$log"
 }
+
+# Starts jalv.gtk3 with the plug-in on the JACK server (as vantor) and waits
+# for its editor. The editor is an X window of its own inside jalv's: the
+# innermost one of the editor's size. jalv arranges its window after showing
+# it, so the position counts once two readings half a second apart agree.
+# Sets jalv_pid, editor_x, editor_y and host_window (jalv's window, named
+# after the plug-in).
+start_jalv_gtk()
+{
+    local uri=$1
+    step="start jalv.gtk3"
+    HOME="$work/home" LV2_PATH="$work/lv2" jalv.gtk3 -x --jack-name vantor "$uri" >"$work/jalv.log" 2>&1 &
+    jalv_pid=$!
+    track_pid $jalv_pid
+    wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$work/jalv.log"
+    wait_for 30 settled_editor_origin || fail "jalv shows no ${editor_width}x${editor_height} editor window" "$work/jalv.log"
+    host_window=$(xdotool search --onlyvisible --name '^Vantor Chords$' | head -n 1)
+    [ -n "$host_window" ] || fail "jalv's window is not named after the plug-in" "$work/jalv.log"
+}
+
+editor_window_origin()
+{
+    local origin
+    origin=$(xwininfo -root -tree | awk -v size=" ${editor_width}x${editor_height}+" '
+        index($0, size) { match($0, /^ */); if (RLENGTH > depth) { depth = RLENGTH; origin = $NF } }
+        END { if (origin == "") exit 1; print origin }') || return 1
+    IFS='+' read -r _ editor_x editor_y <<<"$origin"
+}
+
+settled_editor_origin()
+{
+    local x y
+    editor_window_origin || return 1
+    x=$editor_x
+    y=$editor_y
+    sleep 0.5
+    editor_window_origin && [ "$editor_x" = "$x" ] && [ "$editor_y" = "$y" ]
+}

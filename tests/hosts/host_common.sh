@@ -115,3 +115,23 @@ EOF
 	] .
 EOF
 }
+
+# The set-up of a test that runs jalv (console) with a saved state and talks
+# to it from a JACK client of python3-jack-client:
+#   jalv_client_setup <script name> <LV2 bundle dir> <plugin uri> <state writer> <vantor-chords>
+# checks the tools, copies the bundle and sets python, uri, writer, renderer.
+jalv_client_setup()
+{
+    local script=$1
+    shift
+    [ $# -eq 4 ] || fail "usage: $script <LV2 bundle dir> <plugin uri> <state writer> <vantor-chords>"
+    require_tools jackd jack_lsp jalv
+    python=/usr/bin/python3
+    "$python" -c "import jack" 2>/dev/null || fail "python3-jack-client is not installed (import jack fails for $python)"
+    copy_bundle "$1" "$work/lv2" >/dev/null
+    uri=$2
+    writer=$3
+    renderer=$4
+    [ -x "$writer" ] || fail "state writer $writer is not executable"
+    [ -x "$renderer" ] || fail "vantor-chords $renderer is not executable"
+}

@@ -14,16 +14,7 @@ test_name="jalv follow"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/host_common.sh"
 
-[ $# -eq 4 ] || fail "usage: jalv_follow.sh <LV2 bundle dir> <plugin uri> <state writer> <vantor-chords>"
-require_tools jackd jack_lsp jalv
-python=/usr/bin/python3
-"$python" -c "import jack" 2>/dev/null || fail "python3-jack-client is not installed (import jack fails for $python)"
-copy_bundle "$1" "$work/lv2" >/dev/null
-uri=$2
-writer=$3
-renderer=$4
-[ -x "$writer" ] || fail "state writer $writer is not executable"
-[ -x "$renderer" ] || fail "vantor-chords $renderer is not executable"
+jalv_client_setup "jalv_follow.sh" "$@"
 
 library_id=vantor-014
 library_index=$("$renderer" list 2>/dev/null | awk -v id="$library_id" '$1 == id { print NR - 1 }')

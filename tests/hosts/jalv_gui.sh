@@ -65,36 +65,7 @@ render_print library-arp "$entry" --mode Arp
 start_xvfb
 start_jack_sync
 
-step="start jalv.gtk3"
-HOME="$work/home" LV2_PATH="$work/lv2" jalv.gtk3 -x --jack-name vantor "$uri" >"$work/jalv.log" 2>&1 &
-jalv_pid=$!
-track_pid $jalv_pid
-wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$work/jalv.log"
-
-# The editor is an X window of its own inside jalv's: the innermost one of
-# the editor's size. jalv arranges its window after showing it, so the
-# position counts once two readings half a second apart agree. The host's
-# window around it is named after the plug-in.
-editor_window_origin()
-{
-    local origin
-    origin=$(xwininfo -root -tree | awk -v size=" ${editor_width}x${editor_height}+" '
-        index($0, size) { match($0, /^ */); if (RLENGTH > depth) { depth = RLENGTH; origin = $NF } }
-        END { if (origin == "") exit 1; print origin }') || return 1
-    IFS='+' read -r _ editor_x editor_y <<<"$origin"
-}
-settled_editor_origin()
-{
-    local x y
-    editor_window_origin || return 1
-    x=$editor_x
-    y=$editor_y
-    sleep 0.5
-    editor_window_origin && [ "$editor_x" = "$x" ] && [ "$editor_y" = "$y" ]
-}
-wait_for 30 settled_editor_origin || fail "jalv shows no ${editor_width}x${editor_height} editor window" "$work/jalv.log"
-host_window=$(xdotool search --onlyvisible --name '^Vantor Chords$' | head -n 1)
-[ -n "$host_window" ] || fail "jalv's window is not named after the plug-in" "$work/jalv.log"
+start_jalv_gtk "$uri"
 echo "the editor shows at +$editor_x+$editor_y in jalv's window $host_window"
 
 step="record the plug-in's output"

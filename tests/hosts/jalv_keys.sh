@@ -18,16 +18,7 @@ test_name="jalv keys"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/host_common.sh"
 
-[ $# -eq 4 ] || fail "usage: jalv_keys.sh <LV2 bundle dir> <plugin uri> <state writer> <vantor-chords>"
-require_tools jackd jack_lsp jalv
-python=/usr/bin/python3
-"$python" -c "import jack" 2>/dev/null || fail "python3-jack-client is not installed (import jack fails for $python)"
-copy_bundle "$1" "$work/lv2" >/dev/null
-uri=$2
-writer=$3
-renderer=$4
-[ -x "$writer" ] || fail "state writer $writer is not executable"
-[ -x "$renderer" ] || fail "vantor-chords $renderer is not executable"
+jalv_client_setup "jalv_keys.sh" "$@"
 
 # Parameters shared by the state and the renderer (plain values), none of
 # them the default, so a chord voiced with the defaults shows as a fault.
