@@ -147,6 +147,13 @@ void EditHistory::endGesture()
     gestureDepth = juce::jmax (0, gestureDepth - 1);
 }
 
+void EditHistory::cancelGesture()
+{
+    endGesture();
+    if (gestureDepth == 0)
+        manager.undoCurrentTransactionOnly();
+}
+
 bool EditHistory::undo()
 {
     return manager.undo();

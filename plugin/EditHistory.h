@@ -47,6 +47,11 @@ public:
     void beginGesture();
     void endGesture();
 
+    /** Ends the outermost gesture as if it never happened: its edits are
+        undone and leave no step to redo; the redo steps from before it come
+        back. Inside a nested gesture it only ends that one. */
+    void cancelGesture();
+
     bool canUndo() const { return manager.canUndo(); }
     bool canRedo() const { return manager.canRedo(); }
     bool undo();

@@ -1,6 +1,7 @@
 #include "plugin/SavedState.h"
 
 #include "library/Utf8.h"
+#include "plugin/EditorSizeSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace SavedState
 
 namespace
 {
-const juce::Identifier seedId ("seed"), stripId ("STRIP"), paramId ("PARAM"), idId ("id"), valueId ("value");
+const juce::Identifier seedId ("seed"), editorSizeId ("editorSize"), stripId ("STRIP"), paramId ("PARAM"), idId ("id"), valueId ("value");
 
 // ---- numbers ------------------------------------------------------------------
 // Values are read the way JUCE's String::getLargeIntValue and getDoubleValue
@@ -300,10 +301,14 @@ std::optional<StateXmlReader::Element> readDocument (const void* data, int sizeI
 }
 } // namespace
 
-juce::ValueTree document (const juce::ValueTree& parameters, const StateExchange::Saved& saved)
+juce::ValueTree document (const juce::ValueTree& parameters, const StateExchange::Saved& saved,
+                          int editorSizePercent)
 {
     auto tree = parameters.createCopy();
     tree.setProperty (seedId, (juce::int64) saved.seed, nullptr);
+    tree.removeProperty (editorSizeId, nullptr);
+    if (editorSizePercent > 0)
+        tree.setProperty (editorSizeId, EditorSizeSettings::clampPercent (editorSizePercent), nullptr);
     tree.removeChild (tree.getChildWithName (stripId), nullptr);
     tree.appendChild (saved.strip.toValueTree(), nullptr);
     return tree;
@@ -328,6 +333,9 @@ std::optional<Parsed> parse (const void* data, int sizeInBytes, const juce::Iden
     Parsed parsed;
     const auto* seed = root->attribute ("seed");
     parsed.saved.seed = seed != nullptr ? (uint32_t) (uint64_t) leadingInteger (*seed) : 1u;
+    if (root->attribute ("editorSize") != nullptr)
+        parsed.editorSizePercent = intOr (*root, "editorSize", EditorSizeSettings::minPercent,
+                                          EditorSizeSettings::maxPercent, EditorSizeSettings::defaultPercent);
 
     const auto strip = std::find_if (root->children.begin(), root->children.end(),
                                      [] (const Element& child) { return child.name == "STRIP"; });

@@ -8,8 +8,9 @@
 #include <optional>
 
 /** The saved form of an instance: JUCE's binary framing of one XML document
-    whose root is the parameter tree ("PARAMS") with a `seed` attribute and a
-    "STRIP" child. Reading never fails: it accepts the document or returns
+    whose root is the parameter tree ("PARAMS") with a `seed` attribute, an
+    optional `editorSize` attribute (the editor's size in whole percent) and
+    a "STRIP" child. Reading never fails: it accepts the document or returns
     nothing, and clamps or defaults every value it accepts.
 
     What a load accepts is brought into the form a save writes, so that
@@ -19,14 +20,17 @@
 namespace SavedState
 {
 
-/** The document to save: a copy of the parameter tree with the seed and the
-    strip added. */
-juce::ValueTree document (const juce::ValueTree& parameters, const StateExchange::Saved& saved);
+/** The document to save: a copy of the parameter tree with the seed, the
+    editor's size (left out while it is 0, for an instance whose editor was
+    never sized) and the strip added. */
+juce::ValueTree document (const juce::ValueTree& parameters, const StateExchange::Saved& saved,
+                          int editorSizePercent = 0);
 
 struct Parsed
 {
     juce::ValueTree parameters; // one PARAM per parameter, for replaceState
     StateExchange::Saved saved;
+    int editorSizePercent = 0; // 0 when the document gives none (older saves)
 };
 
 /** Reads saved data; nothing when it is too short, not framed as ours, not

@@ -321,7 +321,7 @@ void VantorChordsProcessor::getStateInformation (juce::MemoryBlock& destination)
     if (! parameters.isValid())
         return;
 
-    if (const auto xml = SavedState::document (parameters, stateExchange.saved()).createXml())
+    if (const auto xml = SavedState::document (parameters, stateExchange.saved(), editorSizePercent.load()).createXml())
         copyXmlToBinary (*xml, destination);
 }
 
@@ -340,6 +340,7 @@ void VantorChordsProcessor::setStateInformation (const void* data, int sizeInByt
     apvts.replaceState (parsed->parameters);
 
     keyPlayer.requestRelease();
+    editorSizePercent = parsed->editorSizePercent;
     stateExchange.load (std::move (parsed->saved));
 }
 

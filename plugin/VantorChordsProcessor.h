@@ -153,6 +153,11 @@ public:
     std::atomic<int32_t> blockCounter { 0 };
     std::atomic<bool> followingHost { false };
 
+    /** The editor's size in whole percent, saved with the project: the
+        editor writes it, a load sets it (0 from a save that has none, and
+        before any editor has been sized). Any thread. */
+    std::atomic<int> editorSizePercent { 0 };
+
     // ---- audio thread only ----
     bool hostWasPlaying = false;
     double lastTempo = 0.0; // as last reported; 0 when unknown

@@ -74,7 +74,7 @@ SETTINGS
 
 step="start the Standalone app"
 # Its settings (audio device, window position) go to a home of this run.
-HOME="$work/home" "$app" >"$work/app.log" 2>&1 &
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 track_pid $app_pid
 app_window=""

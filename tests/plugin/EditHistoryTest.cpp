@@ -209,6 +209,28 @@ TEST_F (EditHistoryTest, EditsInsideOneGestureJoinIntoOneStep)
     EXPECT_TRUE (snapshot (processor) == before);
 }
 
+TEST_F (EditHistoryTest, ACancelledGestureLeavesTheHistoryAsItWas)
+{
+    // One step to undo and one to redo before the gesture starts.
+    processor.history.editSeed (5u);
+    processor.history.editSeed (6u);
+    processor.history.undo();
+    const auto before = snapshot (processor);
+
+    processor.history.beginGesture();
+    processor.history.beginGesture(); // a nested one only ends itself
+    processor.history.editStrip (edited (processor.strip, [] (cb::Strip& s) { s.slots[0].chord.rootOffset = 10; }));
+    processor.history.cancelGesture();
+    processor.history.editStrip (edited (processor.strip, [] (cb::Strip& s) { s.slots[1].lengthBars = 2.0; }));
+    processor.history.cancelGesture();
+
+    EXPECT_TRUE (snapshot (processor) == before);
+    EXPECT_EQ (processor.history.undoableSteps(), 1);
+    ASSERT_TRUE (processor.history.redo());
+    EXPECT_EQ (processor.seed, 6u);
+    EXPECT_FALSE (processor.history.canRedo());
+}
+
 TEST_F (EditHistoryTest, ANewEditAfterAnUndoDropsTheRedo)
 {
     processor.history.editSeed (5u);

@@ -265,7 +265,7 @@ TEST_F (EditorKeysTest, TabGoesThroughTheControlsInReadingOrder)
     { return (int) (std::find (all.begin(), all.end(), &c) - all.begin()); };
 
     const auto& header = editor->header;
-    std::vector<const juce::Component*> expected { &header.undoButton, &header.keysBox, &header.keyBox, &header.scaleBox,
+    std::vector<const juce::Component*> expected { &header.wordmark, &header.undoButton, &header.keysBox, &header.keyBox, &header.scaleBox,
                                                    &header.libraryButton };
     for (auto* pad : editor->pads.pads)
         expected.push_back (pad);

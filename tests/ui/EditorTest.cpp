@@ -56,7 +56,9 @@ TEST_F (EditorTest, LaysOutTheViewsAt900By560)
 {
     EXPECT_EQ (editor->getWidth(), 900);
     EXPECT_EQ (editor->getHeight(), 560);
-    EXPECT_FALSE (editor->isResizable());
+    EXPECT_TRUE (editor->isResizable()); // within limits, in its shape (EditorScaleTest)
+    EXPECT_EQ (editor->content.getBounds(), editor->getLocalBounds());
+    EXPECT_TRUE (editor->content.getTransform().isIdentity());
 
     EXPECT_EQ (editor->header.getBounds(), juce::Rectangle<int> (0, 0, 900, 56));
     EXPECT_EQ (editor->strip.getBounds(), juce::Rectangle<int> (0, 472, 900, 88));
@@ -85,9 +87,13 @@ TEST_F (EditorTest, StacksItsChildrenAndSharesOneLookAndFeel)
 {
     const juce::Component* expected[] { &editor->header, &editor->pads, &editor->voicing, &editor->style,
                                         &editor->strip, &editor->library, &editor->hostHint, &editor->focusRing };
-    ASSERT_EQ (editor->getNumChildComponents(), 8);
+    // The views share one scaled parent; the resize corner stays at the window's size.
+    ASSERT_EQ (editor->getNumChildComponents(), 2);
+    EXPECT_EQ (editor->getChildComponent (0), &editor->content);
+    EXPECT_EQ (editor->getChildComponent (1), &editor->sizeCorner);
+    ASSERT_EQ (editor->content.getNumChildComponents(), 8);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ (editor->getChildComponent (i), expected[i]) << i;
+        EXPECT_EQ (editor->content.getChildComponent (i), expected[i]) << i;
     EXPECT_FALSE (editor->library.isVisible());
     EXPECT_TRUE (editor->hostHint.isVisible());
 

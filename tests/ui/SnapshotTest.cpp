@@ -47,7 +47,8 @@ std::vector<Case> everySceneAtBothScales()
     std::vector<Case> cases;
     for (const auto& scene : EditorScenes::all())
         for (const auto scale : scales)
-            cases.push_back ({ &scene, scale });
+            if (scale == 1.0f || scene.alsoAt2x)
+                cases.push_back ({ &scene, scale });
     return cases;
 }
 
@@ -69,8 +70,8 @@ TEST_P (EditorSnapshot, MatchesTheReferenceImage)
     ASSERT_TRUE (referenceFile.existsAsFile()) << referenceFile.getFullPathName();
     const auto expected = juce::ImageFileFormat::loadFrom (referenceFile);
     ASSERT_TRUE (expected.isValid());
-    ASSERT_EQ (actual.getWidth(), juce::roundToInt (900 * c.scale));
-    ASSERT_EQ (actual.getHeight(), juce::roundToInt (560 * c.scale));
+    ASSERT_EQ (actual.getWidth(), juce::roundToInt (900 * c.scene->editorScale * c.scale));
+    ASSERT_EQ (actual.getHeight(), juce::roundToInt (560 * c.scene->editorScale * c.scale));
     ASSERT_EQ (expected.getBounds(), actual.getBounds());
 
     const ImageComparison d (actual, expected);

@@ -34,6 +34,7 @@ EditorLayout::EditorLayout (const Steps& steps)
         throw std::invalid_argument ("no library entry \"" + steps.libraryId.toStdString() + "\"");
 
     editor = std::make_unique<VantorChordsEditor> (processor);
+    editor->setEditorScale (steps.scale);
     runFrames (1.0);
 
     if (steps.droppedPad >= 0)

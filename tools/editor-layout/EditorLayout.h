@@ -22,9 +22,10 @@ public:
     {
         int droppedPad = -1;   // this pad dragged onto the middle of the strip
         juce::String libraryId; // then this progression loaded from the library
+        float scale = 1.0f;     // the editor's size, as a person picks it (1 = 100 %)
     };
 
-    /** A fresh editor whose frame clock has run for a second, brought
+    /** A fresh editor at the steps' size whose frame clock has run for a second, brought
         through the steps, each followed by enough frames for every
         animation to settle. A pad drop goes through the strip's drop
         handlers with the pad's own payload; a library progression is loaded

@@ -1,13 +1,16 @@
 // editor-layout: where the things a person clicks sit in the editor, read
 // from the real components of a headless processor and editor.
 //
-//   editor-layout points [--pad N] [--library ID]
+//   editor-layout points [--pad N] [--library ID] [--size PERCENT]
 //       one line per target: "name x y" in editor pixels (centres), or
 //       "name text" for a fact about a target (a pad's chord in
 //       vantor-chords' --chords notation, the library id of a row)
-//   editor-layout render [--pad N] [--library ID] [--standalone] OUTPUT.png
+//   editor-layout render [--pad N] [--library ID] [--size PERCENT] [--standalone] OUTPUT.png
 //       the editor in that state at window scale; --standalone: as the
 //       Standalone app shows it (its SOUND and TEMPO at their defaults)
+//
+// --size sets the editor's size as its size menu does (100 by default); the
+// positions and the render are then in the pixels of the window at that size.
 //   editor-layout compare ACTUAL.png EXPECTED.png [DIFFERENCES.png]
 //       compares a screenshot with a render by the reference-image test's
 //       rule; exit status 0 within its tolerance, 1 outside it
@@ -31,8 +34,8 @@ namespace
 int usage (const juce::String& why)
 {
     std::cerr << "editor-layout: " << why << "\n"
-              << "usage: editor-layout points [--pad N] [--library ID]\n"
-              << "       editor-layout render [--pad N] [--library ID] OUTPUT.png\n"
+              << "usage: editor-layout points [--pad N] [--library ID] [--size PERCENT]\n"
+              << "       editor-layout render [--pad N] [--library ID] [--size PERCENT] [--standalone] OUTPUT.png\n"
               << "       editor-layout compare ACTUAL.png EXPECTED.png [DIFFERENCES.png]\n"
               << "       editor-layout locate SCREENSHOT.png EXPECTED.png [DIFFERENCES.png]\n";
     return 2;
@@ -94,14 +97,19 @@ bool takeOption (juce::StringArray& args, const juce::String& name, juce::String
     return true;
 }
 
-/** From here on, processors are made as the Standalone app makes its own,
-    with its settings at their defaults: the configuration folder (HOME,
-    XDG_CONFIG_HOME) is an empty one for the rest of the run. */
-void renderAsStandalone (const juce::File& emptyHome)
+/** The configuration folder (HOME, XDG_CONFIG_HOME) is an empty one for the
+    rest of the run: the user's own settings (the size new editors open at,
+    the Standalone's sound) never change what is described or drawn. */
+void useEmptyHome (const juce::File& emptyHome)
 {
     emptyHome.createDirectory();
     setenv ("HOME", emptyHome.getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", emptyHome.getFullPathName().toRawUTF8(), 1);
+}
+
+/** From here on, processors are made as the Standalone app makes its own. */
+void renderAsStandalone()
+{
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
 }
@@ -109,19 +117,27 @@ void renderAsStandalone (const juce::File& emptyHome)
 int describeOrRender (const juce::String& command, juce::StringArray args)
 {
     const juce::TemporaryFile emptyHome;
+    useEmptyHome (emptyHome.getFile());
     if (args.contains ("--standalone"))
-        renderAsStandalone (emptyHome.getFile());
+        renderAsStandalone();
     args.removeString ("--standalone");
 
     EditorLayout::Steps steps;
-    juce::String pad;
-    if (! takeOption (args, "--library", steps.libraryId) || ! takeOption (args, "--pad", pad))
-        return usage ("--pad and --library need a value");
+    juce::String pad, size;
+    if (! takeOption (args, "--library", steps.libraryId) || ! takeOption (args, "--pad", pad)
+        || ! takeOption (args, "--size", size))
+        return usage ("--pad, --library and --size need a value");
     if (pad.isNotEmpty())
     {
         if (! pad.containsOnly ("0123456789"))
             return usage ("--pad takes a pad index");
         steps.droppedPad = pad.getIntValue();
+    }
+    if (size.isNotEmpty())
+    {
+        if (! size.containsOnly ("0123456789") || size.getIntValue() < 75 || size.getIntValue() > 200)
+            return usage ("--size takes a percentage from 75 to 200");
+        steps.scale = (float) size.getIntValue() / 100.0f;
     }
 
     if (command == "points" ? ! args.isEmpty() : args.size() != 1)

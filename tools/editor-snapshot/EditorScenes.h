@@ -4,6 +4,7 @@
 #include "tools/editor-snapshot/scenes/LibraryScenes.h"
 #include "tools/editor-snapshot/scenes/PadScenes.h"
 #include "tools/editor-snapshot/scenes/PanelScenes.h"
+#include "tools/editor-snapshot/scenes/ScaleScenes.h"
 #include "tools/editor-snapshot/scenes/ShellScenes.h"
 #include "tools/editor-snapshot/scenes/StripScenes.h"
 
@@ -21,7 +22,7 @@ inline const std::vector<Scene>& all()
     static const std::vector<Scene> scenes = []
     {
         std::vector<Scene> list;
-        for (auto group : { shellScenes(), stripScenes(), padScenes(), libraryScenes(), panelScenes() })
+        for (auto group : { shellScenes(), stripScenes(), padScenes(), libraryScenes(), panelScenes(), scaleScenes() })
             list.insert (list.end(), group.begin(), group.end());
         return list;
     }();
@@ -42,6 +43,8 @@ inline const Scene& find (const juce::String& name)
 inline std::unique_ptr<VantorChordsEditor> build (VantorChordsProcessor& processor, const Scene& scene)
 {
     auto editor = std::make_unique<VantorChordsEditor> (processor);
+    if (scene.editorScale != 1.0f)
+        editor->setEditorScale (scene.editorScale);
     SceneTools::runFrames (*editor, 0.0, 1.0);
     scene.setup (processor, *editor);
     return editor;

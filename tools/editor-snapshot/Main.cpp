@@ -37,6 +37,8 @@ int main (int argc, char* argv[])
             continue;
         for (const auto scale : { 1, 2 })
         {
+            if (scale == 2 && ! scene.alsoAt2x)
+                continue;
             const auto name = juce::String (scene.name) + (scale == 2 ? "@2x" : "") + ".png";
             const auto file = folder.getChildFile (name);
             if (! EditorScenes::writePng (EditorScenes::render (scene, (float) scale), file))

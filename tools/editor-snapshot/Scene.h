@@ -11,12 +11,15 @@
 #include <vector>
 
 /** One fixed state of the editor for headless renders. `setup` runs on a
-    fresh processor and editor whose frame clock has already run for one
-    second; it brings them into the state to be drawn. */
+    fresh processor and editor, sized at editorScale, whose frame clock has
+    already run for one second; it brings them into the state to be drawn.
+    Scenes of a large editor may render at 1x alone. */
 struct Scene
 {
     const char* name;
     std::function<void (VantorChordsProcessor&, VantorChordsEditor&)> setup;
+    float editorScale = 1.0f;
+    bool alsoAt2x = true;
 };
 
 namespace SceneTools

@@ -37,6 +37,32 @@ float HeaderBar::Wordmark::textWidth()
     return glyphs.getBoundingBox (0, -1, true).getWidth();
 }
 
+HeaderBar::Wordmark::Wordmark()
+{
+    setTitle ("Editor size");
+    setDescription ("Opens the menu of editor sizes");
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    // Reached with Tab like the other controls; a click leaves the focus where it is.
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool HeaderBar::Wordmark::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::returnKey && key != juce::KeyPress::spaceKey)
+        return false;
+    if (onClick)
+        onClick();
+    return true;
+}
+
+void HeaderBar::Wordmark::mouseUp (const juce::MouseEvent& e)
+{
+    // A click, not the end of a drag that left the wordmark.
+    if (onClick && getLocalBounds().contains (e.getPosition()))
+        onClick();
+}
+
 bool HeaderBar::Wordmark::tickAnimations (float dt)
 {
     hover.target = isMouseOver (false) ? 1.0f : 0.0f;
@@ -66,6 +92,11 @@ HeaderBar::HeaderBar (VantorChordsProcessor& processor)
     : processorRef (processor)
 {
     addAndMakeVisible (wordmark);
+    wordmark.onClick = [this]
+    {
+        if (onSizeMenu)
+            onSizeMenu();
+    };
 
     undoButton.isAvailable = [this] { return processorRef.history.canUndo(); };
     redoButton.isAvailable = [this] { return processorRef.history.canRedo(); };

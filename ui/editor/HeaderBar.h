@@ -13,14 +13,15 @@
 
 class VantorChordsProcessor;
 
-/** The bar across the top of the editor: wordmark, the undo and redo
-    buttons, the keyboard-mode, key and scale selectors bound to their
+/** The bar across the top of the editor: wordmark (a click on it opens the
+    editor's size menu), the undo and redo buttons, the keyboard-mode, key and scale selectors bound to their
     parameters, and the LIBRARY toggle. The key selector spells each key as
     the chord names do in the selected scale. */
 class HeaderBar : public juce::Component
 {
 public:
-    /** The product name, underlined from the left while hovered. */
+    /** The product name, underlined from the left while hovered; a click
+        on it, or Return or Space while it has the focus, calls onClick. */
     class Wordmark : public juce::Component,
                      public Animated
     {
@@ -32,9 +33,14 @@ public:
         /** Width of the laid-out wordmark in its font. */
         static float textWidth();
 
+        Wordmark();
+
         bool tickAnimations (float dt) override;
         void paint (juce::Graphics& g) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        bool keyPressed (const juce::KeyPress& key) override; // Return or Space: onClick
 
+        std::function<void()> onClick;
         cb::Anim hover;
     };
 
@@ -47,6 +53,7 @@ public:
     std::function<void (bool)> onLibraryToggled;
     std::function<void()> onUndo;
     std::function<void()> onRedo;
+    std::function<void()> onSizeMenu;
 
 private:
     VantorChordsProcessor& processorRef;

@@ -4,6 +4,10 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/anim/Animated.h"
 #include "ui/theme/Theme.h"
+#include "ui/widgets/EditorSizeMenu.h"
+#include "ui/widgets/PixelScale.h"
+
+#include <cmath>
 
 namespace
 {
@@ -26,7 +30,7 @@ int tickTree (juce::Component& root, float dt)
     {
         if (auto* animated = dynamic_cast<Animated*> (child); animated != nullptr && animated->tickAnimations (dt))
         {
-            child->repaint();
+            child->repaint (animated->areaToRepaint (child->getLocalBounds()));
             ++repainted;
         }
         repainted += tickTree (*child, dt);
@@ -53,29 +57,39 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
 
     installCallbacks();
 
-    addAndMakeVisible (header);
-    addAndMakeVisible (pads);
-    addAndMakeVisible (voicing);
-    addAndMakeVisible (style);
-    addAndMakeVisible (strip);
-    addChildComponent (library);
-    addAndMakeVisible (hostHint);
+    addAndMakeVisible (content);
+    content.addAndMakeVisible (header);
+    content.addAndMakeVisible (pads);
+    content.addAndMakeVisible (voicing);
+    content.addAndMakeVisible (style);
+    content.addAndMakeVisible (strip);
+    content.addChildComponent (library);
+    content.addAndMakeVisible (hostHint);
     if (processorRef.isStandalone())
     {
         standaloneBar = std::make_unique<StandaloneBar> (processorRef);
-        addAndMakeVisible (*standaloneBar);
+        content.addAndMakeVisible (*standaloneBar);
         deviceNotice = std::make_unique<DeviceNotice>();
         deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
-        addChildComponent (*deviceNotice);
+        content.addChildComponent (*deviceNotice);
     }
-    addAndMakeVisible (focusRing);
+    content.addAndMakeVisible (focusRing);
+    addAndMakeVisible (sizeCorner);
+
+    content.setBounds (0, 0, editorWidth, editorHeight);
+    layOutContent();
 
     setTitle ("Vantor Chords");
     setWantsKeyboardFocus (true);
     // Sees every click inside, to give the focus back from a control (mouseDown).
     addMouseListener (this, true);
     processorRef.changeBroadcaster.addChangeListener (this);
-    setSize (editorWidth, editorHeight);
+
+    // Any size from 75 % to 200 % of the design, in its shape; hosts that
+    // resize plug-in windows read these limits.
+    setConstrainer (&sizeLimits);
+    setResizable (true, false);
+    setEditorScale (initialScale());
 
     // Records the counters, applies the first-tick snaps and publishes every
     // property before the first paint.
@@ -95,13 +109,113 @@ VantorChordsEditor::~VantorChordsEditor()
 
 void VantorChordsEditor::paint (juce::Graphics& g)
 {
+    // Shows where a host gives the window another shape than the design's.
     g.fillAll (Theme::bg);
+}
+
+void VantorChordsEditor::Content::paint (juce::Graphics& g)
+{
+    g.fillAll (Theme::bg);
+}
+
+std::unique_ptr<juce::ComponentTraverser> VantorChordsEditor::Content::createKeyboardFocusTraverser()
+{
+    // A focus given to the content goes to the editor, as it did when the
+    // views were the editor's own children, never to the content's first control.
+    struct Traverser : juce::KeyboardFocusTraverser
+    {
+        explicit Traverser (juce::Component& contentComponent) : owner (contentComponent) {}
+
+        juce::Component* getDefaultComponent (juce::Component* parentComponent) override
+        {
+            return parentComponent == &owner ? nullptr : juce::KeyboardFocusTraverser::getDefaultComponent (parentComponent);
+        }
+
+        juce::Component& owner;
+    };
+    return std::make_unique<Traverser> (*this);
 }
 
 void VantorChordsEditor::resized()
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
+    // A size from the corner or the host: the design fills the window's width
+    // or height, whichever is shorter for its shape.
+    if (! applyingScale)
+    {
+        const auto fitted = scaleForSize();
+        if (fitted != editorScale)
+        {
+            editorScale = fitted;
+            scaleChanged (true);
+        }
+    }
+
+    content.setTransform (juce::AffineTransform::scale (editorScale));
+    sizeCorner.setBounds (getWidth() - EditorSizeCorner::size, getHeight() - EditorSizeCorner::size,
+                          EditorSizeCorner::size, EditorSizeCorner::size);
+}
+
+float VantorChordsEditor::scaleForSize() const
+{
+    const auto fit = juce::jmin ((float) getWidth() / (float) editorWidth, (float) getHeight() / (float) editorHeight);
+    return juce::jlimit (minScale, maxScale, fit);
+}
+
+void VantorChordsEditor::setEditorScale (float scale)
+{
+    const auto clamped = std::isfinite (scale) ? juce::jlimit (minScale, maxScale, scale) : 1.0f;
+    {
+        const juce::ScopedValueSetter<bool> applying (applyingScale, true);
+        editorScale = clamped;
+        setSize (juce::roundToInt ((float) editorWidth * clamped), juce::roundToInt ((float) editorHeight * clamped));
+        resized(); // the transform follows even when the rounded size is the same
+    }
+    scaleChanged (false);
+}
+
+float VantorChordsEditor::getEditorScale() const
+{
+    return editorScale;
+}
+
+void VantorChordsEditor::chooseEditorScale (float scale)
+{
+    setEditorScale (scale);
+    sizeSettings.setLastPercent (juce::roundToInt (editorScale * 100.0f));
+}
+
+void VantorChordsEditor::showSizeMenu()
+{
+    // JUCE places menus on a screen; without one (headless) there is none to show.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return;
+
+    juce::Component::SafePointer<VantorChordsEditor> safeThis (this);
+    EditorSizeMenu::show (header.wordmark, content, juce::roundToInt (editorScale * 100.0f), [safeThis] (int percent)
+                          {
+                              if (safeThis != nullptr)
+                                  safeThis->chooseEditorScale ((float) percent / 100.0f);
+                          });
+}
+
+void VantorChordsEditor::scaleChanged (bool chosenByUser)
+{
+    const auto percent = juce::roundToInt (editorScale * 100.0f);
+    processorRef.editorSizePercent = percent;
+    if (chosenByUser)
+        sizeSettings.setLastPercent (percent);
+}
+
+float VantorChordsEditor::initialScale() const
+{
+    const auto saved = processorRef.editorSizePercent.load();
+    return (float) (saved > 0 ? saved : sizeSettings.lastPercent()) / 100.0f;
+}
+
+void VantorChordsEditor::layOutContent()
+{
+    const auto w = content.getWidth();
+    const auto h = content.getHeight();
 
     const auto headerH = juce::jmin (h, headerHeight);
     header.setBounds (0, 0, w, headerH);
@@ -138,7 +252,7 @@ void VantorChordsEditor::resized()
                                  DeviceNotice::preferredWidth, DeviceNotice::preferredHeight);
     }
     hostHint.setBounds (x0, 0, header.undoButton.getX() - 16 - x0, headerHeight);
-    focusRing.setBounds (getLocalBounds());
+    focusRing.setBounds (content.getLocalBounds());
 }
 
 int VantorChordsEditor::frameCallback (double timestampSeconds)
@@ -210,6 +324,9 @@ bool VantorChordsEditor::keyPressed (const juce::KeyPress& key)
     }
 
     if (handleHistoryKey (key))
+        return true;
+
+    if (strip.handleChordEditorKey (key))
         return true;
 
     if (isLibraryOpen())
@@ -318,6 +435,7 @@ void VantorChordsEditor::installCallbacks()
     header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
     header.onUndo = [this] { undo(); };
     header.onRedo = [this] { redo(); };
+    header.onSizeMenu = [this] { showSizeMenu(); };
     library.onClose = [this] { closeLibrary(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
     strip.onBeforePlay = [this] { endLibraryPreview(); };
@@ -325,6 +443,7 @@ void VantorChordsEditor::installCallbacks()
 
 void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    followSavedSize();
     pads.refresh (true);
     strip.refresh();
     if (standaloneBar != nullptr)
@@ -337,6 +456,17 @@ void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
         voicing.attachVoicing();
     }
     voicing.updateOverrideUi();
+}
+
+void VantorChordsEditor::followSavedSize()
+{
+    // A project loaded while the editor is open brings its size; one saved
+    // without a size keeps the editor's.
+    const auto saved = processorRef.editorSizePercent.load();
+    if (saved == 0)
+        processorRef.editorSizePercent = juce::roundToInt (editorScale * 100.0f);
+    else if (saved != juce::roundToInt (editorScale * 100.0f))
+        setEditorScale ((float) saved / 100.0f);
 }
 
 bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
@@ -366,14 +496,14 @@ void VantorChordsEditor::libraryToggled (bool open)
         return;
     }
 
-    // The drawer's backdrop is what it covers, taken without the drawer.
+    // The drawer's backdrop is what it covers, taken without the drawer, at
+    // the pixels the window shows it with.
     const auto wasVisible = library.isVisible();
     library.setVisible (false);
-    const auto backdrop = createComponentSnapshot ({ 0, headerHeight, getWidth(),
-                                                     juce::jmax (getHeight() - headerHeight, stripHeight) - stripHeight },
-                                                   true, 1.0f);
+    const auto pixelScale = PixelScale::of (content);
+    const auto backdrop = content.createComponentSnapshot (library.getBounds(), true, pixelScale);
     library.setVisible (wasVisible);
-    library.setOpen (true, backdrop);
+    library.setOpen (true, backdrop, pixelScale);
 }
 
 void VantorChordsEditor::closeLibrary()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "plugin/EditorSizeSettings.h"
+#include "ui/editor/EditorSizeCorner.h"
+#include "ui/editor/EditorSizeLimits.h"
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
@@ -18,11 +21,15 @@
 
 class VantorChordsProcessor;
 
-/** The plug-in window: a fixed 900 x 560 editor that owns the look-and-feel,
-    the views and the display-synchronised frame clock that drives every
-    animation. It also watches the host: when previews are requested but the
-    host stops calling the audio callback, it shows a hint and cancels a
-    preview that would otherwise burst out later.
+/** The plug-in window: a 900 x 560 design, shown at 75 % to 200 %, that owns
+    the look-and-feel, the views and the display-synchronised frame clock
+    that drives every animation. The views are laid out in 900 x 560 units
+    inside one content component that the editor scales as a whole, so that
+    everything is drawn at the final size; a display scale the host gives
+    (setScaleFactor) applies on top, to the editor itself, as JUCE does.
+    It also watches the host: when previews are requested but the host
+    stops calling the audio callback, it shows a hint and cancels a preview
+    that would otherwise burst out later.
 
     Keys: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; Space plays and stops
     the strip; Escape closes the library or clears the selection; the strip
@@ -37,6 +44,8 @@ class VantorChordsEditor : public juce::AudioProcessorEditor,
 public:
     static constexpr int editorWidth = 900;
     static constexpr int editorHeight = 560;
+    static constexpr float minScale = 0.75f;
+    static constexpr float maxScale = 2.0f;
 
     explicit VantorChordsEditor (VantorChordsProcessor& owner);
     ~VantorChordsEditor() override;
@@ -53,6 +62,19 @@ public:
         asked to be repainted (none for an editor at rest). */
     int frameCallback (double timestampSeconds);
 
+    /** The editor's size as a scale of its 900 x 560 design, clamped to
+        minScale to maxScale. It is kept with the project; it does not change
+        the size new editors open at (the size menu and the corner do). */
+    void setEditorScale (float scale);
+    float getEditorScale() const;
+
+    /** The user picked a size (the size menu): as setEditorScale, and new
+        editors open at it from now on. */
+    void chooseEditorScale (float scale);
+
+    /** Opens the menu of sizes under the wordmark (what a click on it does). */
+    void showSizeMenu();
+
     /** Whether the library drawer is open. */
     bool isLibraryOpen() const;
 
@@ -67,11 +89,32 @@ public:
                                                juce::StringArray& files, bool& canMoveFiles) override;
 
 private:
+    /** The component the views live in, in 900 x 560 units. It paints the
+        background, so that a snapshot of it is what the window shows, and
+        hands a focus it is given on to the editor. */
+    class Content : public juce::Component
+    {
+    public:
+        Content() = default;
+
+        void paint (juce::Graphics& g) override;
+        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
+    };
+
     VantorChordsProcessor& processorRef;
     // Shared by all open editors, and JUCE's default while any is open.
     juce::SharedResourcePointer<ChordLookAndFeel> lookAndFeel;
+    EditorSizeSettings sizeSettings;
+    EditorSizeLimits sizeLimits { editorWidth, editorHeight, minScale, maxScale };
 
 public:
+    /** The views' parent, scaled with the editor's size. Components placed
+        over the views (panels, popup menus given withParentComponent) belong
+        in it, so that they scale with the rest. */
+    Content content;
+
     // The views, bottom to top.
     HeaderBar header;
     PadGrid pads;
@@ -83,12 +126,21 @@ public:
     std::unique_ptr<StandaloneBar> standaloneBar; // the Standalone app only
     std::unique_ptr<DeviceNotice> deviceNotice;   // the Standalone app only
     FocusRing focusRing { *this };
+    EditorSizeCorner sizeCorner { *this, sizeLimits };
 
 private:
     /** Steps 2 onwards of a frame: everything after the dt bookkeeping. */
     int advance (float dt);
 
     void installCallbacks();
+    void layOutContent();
+    /** The scale the editor's current size shows the design at. */
+    float scaleForSize() const;
+    /** The project (and, for the user's own choice, new editors) take a new scale. */
+    void scaleChanged (bool chosenByUser);
+    /** The size a project saved (or the last one chosen) for a new editor. */
+    float initialScale() const;
+    void followSavedSize();
     void libraryToggled (bool open);
     void closeLibrary();
     void endLibraryPreview();
@@ -105,6 +157,8 @@ private:
     float secondsSinceBlock = 0.0f;
     float secondsSinceRequest = 1000000.0f;
     double lastFrameTime = -1.0;
+    float editorScale = 1.0f;
+    bool applyingScale = false;
     juce::VBlankAttachment vblank;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorChordsEditor)

@@ -222,7 +222,9 @@ bool StylePanel::tickAnimations (float dt)
     if (! initialised)
         return false;
 
-    auto changed = heldHint.tick (dt);
+    // Of the panel's own painting only the held-chords line moves; a moving
+    // control needs where it was and where it is now, not the whole panel.
+    changedArea = heldHint.tick (dt) ? heldHintArea() : juce::Rectangle<int>();
     for (auto& record : managed)
     {
         const auto alphaMoved = record.alpha.tick (dt);
@@ -231,11 +233,23 @@ bool StylePanel::tickAnimations (float dt)
         const auto visibilityWrong = record.component->isVisible() != (record.alpha.value > visibleAlpha);
         if (alphaMoved || xMoved || effectMoved || visibilityWrong)
         {
+            const auto before = record.component->getBounds();
             apply (record);
-            changed = true;
+            changedArea = changedArea.getUnion (before.getUnion (record.component->getBounds()));
         }
     }
-    return changed;
+    return ! changedArea.isEmpty();
+}
+
+juce::Rectangle<int> StylePanel::areaToRepaint (juce::Rectangle<int>) const
+{
+    return changedArea;
+}
+
+juce::Rectangle<int> StylePanel::heldHintArea() const
+{
+    // The line's box and the 4 pixels it rises by, with room for the glyphs.
+    return { 12, 42, juce::jmax (0, getWidth() - 24), 36 };
 }
 
 void StylePanel::resized()

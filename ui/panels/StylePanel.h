@@ -93,6 +93,11 @@ public:
     void updateEffects();
 
     bool tickAnimations (float dt) override;
+
+    /** The last tick's change: the held-chords line while it fades, and
+        the old and new places of the controls that moved. */
+    juce::Rectangle<int> areaToRepaint (juce::Rectangle<int> localBounds) const override;
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -137,8 +142,11 @@ private:
                         std::unique_ptr<ComboBoxAttachment>& attachment);
     void reroll();
     cb::ParamValues shownValues() const;
+    juce::Rectangle<int> heldHintArea() const;
     Managed* find (const juce::Component& control);
     static void apply (Managed& record);
+
+    juce::Rectangle<int> changedArea; // what the last tick changed
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StylePanel)
 };

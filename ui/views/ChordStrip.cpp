@@ -3,6 +3,7 @@
 #include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
+#include "ui/views/ChordEditorPanel.h"
 
 #include <cmath>
 
@@ -15,6 +16,10 @@ constexpr float areaHeight = 60.0f;
 constexpr int reorderThreshold = 5;      // pixels before a press becomes a reorder
 constexpr float dragOvershoot = 20.0f;   // the dragged card may leave the area by this much
 constexpr float removeSize = 14.0f;      // the × badge, drawn and clicked alike
+// A pad over a card replaces its chord, except within this much of its
+// edges (a quarter of the card, at most 28 px), where it inserts beside it.
+constexpr float replaceEdgeFraction = 0.25f;
+constexpr float replaceEdgeLimit = 28.0f;
 
 int intProperty (const juce::DynamicObject& object, const char* name, int fallback, int low, int high)
 {
@@ -146,6 +151,26 @@ std::vector<int> ChordStrip::displayOrder() const
     if (dropIndex >= 0)
         order.insert (order.begin() + juce::jmin (dropIndex, n), phantomSlot);
     return order;
+}
+
+ChordStrip::DropTarget ChordStrip::dropTargetAt (float x) const
+{
+    // Where the cards sit without a phantom, so that the answer does not
+    // move while the phantom opens or closes under the pointer.
+    const auto n = slotCount();
+    std::vector<int> plain;
+    for (int i = 0; i < n; ++i)
+        plain.push_back (i);
+    const auto spans = layout (plain);
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto& span = spans[(size_t) i];
+        const auto edge = juce::jmin (span.w * replaceEdgeFraction, replaceEdgeLimit);
+        if (span.x + edge <= x && x < span.x + span.w - edge)
+            return { i, -1 };
+    }
+    return { -1, n < maxSlots ? insertIndexAt (x) : -1 };
 }
 
 int ChordStrip::insertIndexAt (float x) const
@@ -358,6 +383,7 @@ void ChordStrip::refresh()
     if (selectedIndex >= n && selectedIndex != -1)
         setSelected (-1);
     updateHover();
+    followStripForChordEditor();
 
     const auto empty = n == 0;
     playButton.setEnabled (! empty);
@@ -394,10 +420,15 @@ bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
 
 bool ChordStrip::handleKey (const juce::KeyPress& key)
 {
+    // A strip key ends a chord editor session first, so that its edit is a step of its own.
+    const auto code = key.getKeyCode();
+    if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey || code == juce::KeyPress::leftKey
+        || code == juce::KeyPress::rightKey)
+        closeChordEditor (true);
+
     if (handleRemoveKey (key))
         return true;
 
-    const auto code = key.getKeyCode();
     if (code != juce::KeyPress::leftKey && code != juce::KeyPress::rightKey)
         return false;
 
@@ -524,10 +555,32 @@ void ChordStrip::mouseDown (const juce::MouseEvent& e)
 {
     refreshIfCountChanged();
     followPointer (e.position, true);
-    pressIndex = slotAt (e.position);
-    pressPart = partAt (pressIndex, e.position);
     reordering = false;
     externalDragStarted = false;
+
+    if (e.mods.isPopupMenu())
+    {
+        pressIndex = -1;
+        pressPart = SlotPart::none;
+        const auto index = slotAt (e.position);
+        if (validIndex (index))
+            showCardMenu (index);
+        return;
+    }
+
+    pressIndex = slotAt (e.position);
+    pressPart = partAt (pressIndex, e.position);
+    if (pressPart == SlotPart::body)
+        startCardAudition (pressIndex);
+}
+
+void ChordStrip::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        return;
+    const auto index = slotAt (e.position);
+    if (validIndex (index) && partAt (index, e.position) == SlotPart::body)
+        openChordEditor (index);
 }
 
 void ChordStrip::mouseDrag (const juce::MouseEvent& e)
@@ -542,6 +595,8 @@ void ChordStrip::mouseDrag (const juce::MouseEvent& e)
     {
         if (juce::roundToInt (e.getDistanceFromDragStart()) < reorderThreshold)
             return;
+        // Picking the card up ends its sound, as on the pads.
+        stopCardAudition();
         reordering = true;
         grabOffset = e.getMouseDownX() - card.x.value;
         card.lift.target = 1.0f;
@@ -610,6 +665,7 @@ void ChordStrip::mouseUp (const juce::MouseEvent& e)
     pointerInside = getLocalBounds().toFloat().contains (e.position);
     const auto pressed = pressIndex;
     pressIndex = -1;
+    stopCardAudition();
 
     if (externalDragStarted)
     {
@@ -628,6 +684,11 @@ void ChordStrip::mouseUp (const juce::MouseEvent& e)
         }
         return;
     }
+
+    // The second click of a double-click opens the chord editor; it does
+    // not undo the first click's selection.
+    if (e.getNumberOfClicks() > 1 && pressPart == SlotPart::body)
+        return;
 
     clickReleased (pressed, e.position);
 }
@@ -710,22 +771,75 @@ void ChordStrip::itemDragEnter (const SourceDetails& details)
 {
     refreshIfCountChanged();
     cancelReorder();
+    clearDropTarget();
+    updateDropTarget (details);
+}
 
-    if (slotCount() >= maxSlots)
-    {
-        rejectDrop();
-        fullNotice.target = 1.0f;
-        return;
-    }
+void ChordStrip::itemDragMove (const SourceDetails& details)
+{
+    updateDropTarget (details);
+}
+
+void ChordStrip::itemDragExit (const SourceDetails&)
+{
+    clearDropTarget();
+}
+
+void ChordStrip::itemDropped (const SourceDetails& details)
+{
+    refreshIfCountChanged();
+    cancelReorder();
 
     cb::RelChord chord;
     juce::String name;
+    if (decodePadDrag (details.description, chord, name))
+    {
+        const auto target = dropTargetAt ((float) details.localPosition.x);
+        if (validIndex (target.replace))
+            replaceChord (target.replace, chord);
+        else if (target.insert >= 0)
+            dropPad (chord, target.insert);
+        else
+            rejectDrop();
+    }
+
+    clearDropTarget();
+    phantom.appear.value = 0.0f;
+}
+
+void ChordStrip::clearDropTarget()
+{
+    dropIndex = -1;
+    replaceIndex = -1;
+    phantom.appear.target = 0.0f;
+    fullNotice.target = 0.0f;
+}
+
+void ChordStrip::updateDropTarget (const SourceDetails& details)
+{
+    cb::RelChord chord;
+    juce::String name;
     decodePadDrag (details.description, chord, name);
-    phantom.name.set (name, false);
-    phantom.lengthBars = 1.0;
-    dropIndex = insertIndexAt ((float) details.localPosition.x);
+    const auto target = dropTargetAt ((float) details.localPosition.x);
+
+    replaceIndex = target.replace;
+    replaceName = name;
+
+    // Over a full strip's gaps: the outline flashes once and a notice stays.
+    const auto refused = target.replace < 0 && target.insert < 0;
+    if (refused && fullNotice.target < 1.0f)
+        rejectDrop();
+    fullNotice.target = refused ? 1.0f : 0.0f;
+
+    const auto opening = dropIndex < 0 && target.insert >= 0;
+    dropIndex = target.insert;
+    phantom.appear.target = dropIndex >= 0 ? 1.0f : 0.0f;
+    if (! opening)
+        return;
 
     // The phantom opens from zero width at its place.
+    phantom.name.set (name, false);
+    phantom.lengthBars = 1.0;
     const auto order = displayOrder();
     const auto spans = layout (order);
     for (size_t k = 0; k < order.size(); ++k)
@@ -735,40 +849,6 @@ void ChordStrip::itemDragEnter (const SourceDetails& details)
         phantom.x.value = phantom.x.target = spans[k].x;
         phantom.w.value = phantom.w.target = 0.0f;
     }
-    phantom.appear.target = 1.0f;
-}
-
-void ChordStrip::itemDragMove (const SourceDetails& details)
-{
-    if (dropIndex >= 0)
-        dropIndex = insertIndexAt ((float) details.localPosition.x);
-}
-
-void ChordStrip::itemDragExit (const SourceDetails&)
-{
-    dropIndex = -1;
-    phantom.appear.target = 0.0f;
-    fullNotice.target = 0.0f;
-}
-
-void ChordStrip::itemDropped (const SourceDetails& details)
-{
-    cb::RelChord chord;
-    juce::String name;
-    if (dropIndex >= 0 && decodePadDrag (details.description, chord, name))
-    {
-        const auto at = dropIndex;
-        refreshIfCountChanged();
-        cancelReorder();
-        if (slotCount() >= maxSlots)
-            rejectDrop();
-        else
-            dropPad (chord, at);
-    }
-
-    dropIndex = -1;
-    phantom.appear.value = phantom.appear.target = 0.0f;
-    fullNotice.target = 0.0f;
 }
 
 void ChordStrip::dropPad (const cb::RelChord& chord, int index)

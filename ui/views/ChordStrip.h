@@ -2,6 +2,7 @@
 
 #include "engine/MelodyNote.h"
 #include "engine/RelChord.h"
+#include "library/Strip.h"
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
@@ -14,8 +15,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class ChordEditorPanel;
 class VantorChordsProcessor;
 
 /** The user's progression as a row of chord cards, with a play button on the
@@ -23,9 +26,12 @@ class VantorChordsProcessor;
     every edit goes to the processor's strip through its edit history, which
     makes it one undo step and calls stripChanged(). Left and Right move the
     selection, with Alt or Ctrl they move the selected card. Cards can be selected, reordered by dragging, have their
-    length cycled and be removed; pads dropped onto the strip become new
-    cards; a card dragged out of the window, or the drag button, hands the
-    host a MIDI file. Message thread only. */
+    length cycled and be removed; a held card sounds its chord as the strip
+    plays it; pads dropped between cards become new cards, dropped on a
+    card's middle they replace its chord; a right-click opens the card's
+    menu and a double-click its chord editor; a card dragged out of the
+    window, or the drag button, hands the host a MIDI file. Message thread
+    only. */
 class ChordStrip : public juce::Component,
                    public Animated,
                    public juce::DragAndDropTarget
@@ -43,6 +49,7 @@ public:
         bool placed = false; // the first layout snaps instead of animating
         cb::Anim x, w;
         cb::Anim selected, hover, playing, appear, lift, wide;
+        cb::Anim replacing;    // a pad over the card's middle will replace its chord
         cb::Anim keyShown;     // the key label's fade
         juce::String keyText;  // the label shown, kept while it fades out
     };
@@ -118,7 +125,32 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DragButton)
     };
 
+    /** What a pad dropped at some x does: replaces the chord of card
+        `replace`, or inserts a card at `insert`; -1 for neither. */
+    struct DropTarget
+    {
+        int replace = -1;
+        int insert = -1;
+    };
+
+    /** The items of a card's right-click menu. */
+    enum CardMenuItem
+    {
+        changeChordItem = 1,
+        duplicateItem,
+        removeItem,
+        lengthHalfItem,
+        lengthOneItem,
+        lengthTwoItem,
+        inversionGlobalItem,
+        inversionRootItem,
+        inversionFirstItem,
+        inversionSecondItem,
+        inversionThirdItem
+    };
+
     explicit ChordStrip (VantorChordsProcessor& owner);
+    ~ChordStrip() override;
 
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -126,6 +158,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -166,6 +199,10 @@ public:
 
     /** The strip index at which a card dropped at x would be inserted. */
     int insertIndexAt (float x) const;
+
+    /** What a pad dropped at x does: over the middle of a card it replaces
+        that card's chord, elsewhere it inserts (not into a full strip). */
+    DropTarget dropTargetAt (float x) const;
 
     /** The card under the point (drawn positions), -1 when none. A shown ×
         counts as part of its card, also where it rises above the band. */
@@ -208,6 +245,57 @@ public:
     void removeSlot (int index);
     void cycleLength (int index);
 
+    /** Card index with another chord, keeping its length, inversion and
+        top line, as one edit. */
+    void replaceChord (int index, const cb::RelChord& chord);
+
+    /** A copy of card index right after it, as one edit; false on a full strip. */
+    bool duplicateSlot (int index);
+
+    /** The notes card index sounds in the strip now: voiced with the whole
+        strip and the current parameters (its inversion, voice leading). */
+    std::vector<int> heardNotes (int index) const;
+
+    /** The right-click menu of card index, its current length and
+        inversion ticked. */
+    juce::PopupMenu cardMenu (int index) const;
+
+    /** Does what a chosen item of cardMenu (index) says; 0 (dismissed)
+        does nothing. */
+    void applyCardMenuItem (int index, int itemId);
+
+    /** Shows cardMenu (index) in the plug-in window, at the card. */
+    void showCardMenu (int index);
+
+    /** Opens the chord editor on card index, over the strip: its choices
+        change the card at once, Return or a click outside keeps them (one
+        undo step), Escape puts the card back. Only one is open at a time. */
+    void openChordEditor (int index);
+
+    /** Ends the chord editor's session, keeping or restoring the chord. */
+    void closeChordEditor (bool keep);
+
+    /** Return and Escape end an open chord editor's session (keep, restore)
+        wherever the focus is; the editor passes its keys on here. Returns
+        whether the key was used. */
+    bool handleChordEditorKey (const juce::KeyPress& key);
+
+    ChordEditorPanel* chordEditorPanel() const noexcept { return chordEditor.get(); }
+    int chordEditorIndex() const noexcept { return editingIndex; }
+
+    /** Watches clicks anywhere in the window that holds the chord editor:
+        one outside the panel keeps the chord and closes it. */
+    class OutsideClickWatcher : public juce::MouseListener
+    {
+    public:
+        explicit OutsideClickWatcher (ChordStrip& owner) : strip (owner) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+
+    private:
+        ChordStrip& strip;
+    };
+    OutsideClickWatcher outsideClicks { *this };
+
     /** Reads a pad payload: true, with the pad's base chord and its shown
         name, when the description is one. */
     bool decodePadDrag (const juce::var& description, cb::RelChord& chord, juce::String& name) const;
@@ -243,6 +331,10 @@ public:
     std::vector<SlotVis> leavingCards;
     SlotVis phantom;
     int dropIndex = -1;
+    int replaceIndex = -1;      // the card a hovering pad would replace
+    juce::String replaceName;   // the hovering pad's chord name
+    int auditionIndex = -1;     // the held card that sounds
+    float auditionTimer = 0.0f; // seconds left of a chord editor choice's sound
     int selectedIndex = -1;
     int hoverIndex = -1;
     juce::Point<float> pointer; // the last mouse position seen
@@ -266,6 +358,7 @@ public:
 
     static constexpr int maxSlots = 16;
     static constexpr float rejectSeconds = 0.14f;
+    static constexpr float choiceSoundSeconds = 0.8f; // a chord editor choice sounds this long
     static const juce::String fullNoticeText;
 
 private:
@@ -291,6 +384,15 @@ private:
     void commitReorder (int from, int to);
     void clickReleased (int pressed, juce::Point<float> position);
     void dropPad (const cb::RelChord& chord, int index);
+    void updateDropTarget (const SourceDetails& details);
+    void clearDropTarget();
+    void startCardAudition (int index);
+    void stopCardAudition();
+    void tickChoiceSound (float dt);
+    void chordChosen (const cb::RelChord& chord);
+    void followStripForChordEditor();
+    void placeChordEditor();
+    juce::Component* chordEditorHost();
     int reorderTargetFor (float x) const;
     bool pointerLeftContainer (const juce::MouseEvent& e) const;
     int playingSlot() const;
@@ -309,10 +411,20 @@ private:
     void paintKeyLabel (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
     void paintRemoveBadge (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
     void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
+    void paintReplaceMark (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
 
     VantorChordsProcessor& processor;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
+
+    // The chord editor's session: the card, the strip before it opened and
+    // the strip as its last choice left it.
+    std::unique_ptr<ChordEditorPanel> chordEditor;
+    std::unique_ptr<ChordEditorPanel> retiredChordEditor; // closed from its own key handler: deleted later
+    int editingIndex = -1;
+    cb::Strip stripBeforeEditing;
+    cb::Strip stripWhileEditing;
+    juce::Component::SafePointer<juce::Component> watchedHost;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordStrip)
 };

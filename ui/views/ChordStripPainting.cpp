@@ -8,6 +8,7 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/Theme.h"
+#include "ui/views/ChordEditorPanel.h"
 
 namespace
 {
@@ -78,6 +79,9 @@ bool ChordStrip::tickAnimations (float dt)
     refreshIfCountChanged();
 
     auto changed = tickPlayState();
+
+    tickChoiceSound (dt);
+    retiredChordEditor.reset();
 
     if (rejectTimer > 0.0f)
     {
@@ -172,6 +176,7 @@ void ChordStrip::updateCardTargets (int playing)
         // A held key lights its card as playback does; its sound is the audio thread's.
         card.playing.target = i == playing || isCardLit (i) ? 1.0f : 0.0f;
         card.wide.target = wide ? 1.0f : 0.0f;
+        card.replacing.target = i == replaceIndex ? 1.0f : 0.0f;
 
         const auto key = keyLabel (i);
         if (key.isNotEmpty())
@@ -204,7 +209,7 @@ bool ChordStrip::tickRecord (SlotVis& card, float dt)
 {
     auto changed = false;
     for (auto* a : { &card.x, &card.w, &card.selected, &card.hover, &card.playing, &card.appear, &card.lift, &card.wide,
-                     &card.keyShown, &card.name.mix, &card.inversionText.mix, &card.lengthText.mix })
+                     &card.keyShown, &card.replacing, &card.name.mix, &card.inversionText.mix, &card.lengthText.mix })
         changed |= a->tick (dt);
     return changed;
 }
@@ -402,10 +407,11 @@ void ChordStrip::paintSlot (juce::Graphics& g, const SlotVis& card, float bandTo
     // down a little to leave the key label its corner.
     const auto nameBox = rects.name.translated (0.0f, 2.0f * card.keyShown.value);
     const auto nameColour = Theme::text.interpolatedWith (Theme::accent, 0.8f * card.playing.value);
+    const auto nameShown = 1.0f - 0.85f * card.replacing.value; // a replacing pad's name takes its place
     drawCrossFade (card.name,
                    [&] (const juce::String& text, float weight, float shift)
                    {
-                       g.setColour (nameColour.withMultipliedAlpha (a * weight));
+                       g.setColour (nameColour.withMultipliedAlpha (a * weight * nameShown));
                        ChordNameFit::draw (g, fitCardName (text, nameBox.getWidth()), nameBox.translated (0.0f, shift),
                                            juce::Justification::centred);
                    });
@@ -464,6 +470,31 @@ void ChordStrip::paintSlot (juce::Graphics& g, const SlotVis& card, float bandTo
 
     paintKeyLabel (g, card, rects);
     paintRemoveBadge (g, card, rects);
+    paintReplaceMark (g, card, rects);
+}
+
+void ChordStrip::paintReplaceMark (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const
+{
+    const auto r = card.replacing.value * card.appear.value;
+    if (r <= settled)
+        return;
+
+    // The card takes the accent and a glow, with the pad's chord ghosted
+    // over its own faded name: dropping here swaps the chord, nothing moves.
+    const auto body = rects.body;
+    g.setColour (accentAt (0.10f * r));
+    g.fillRoundedRectangle (body, 6.0f);
+    for (int k = 1; k <= 4; ++k)
+    {
+        g.setColour (accentAt (0.12f * r * (1.0f - 0.22f * (float) (k - 1))));
+        drawOutline (g, body.reduced ((float) k), 6.0f - 0.5f * (float) k);
+    }
+    g.setColour (accentAt (r));
+    drawOutline (g, body.reduced (0.5f), 6.0f);
+
+    const auto nameBox = rects.name.translated (0.0f, 2.0f * card.keyShown.value);
+    g.setColour (accentAt (0.95f * r));
+    ChordNameFit::draw (g, fitCardName (replaceName, nameBox.getWidth()), nameBox, juce::Justification::centred);
 }
 
 void ChordStrip::paintKeyLabel (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const

@@ -11,6 +11,8 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
 #include "ui/widgets/FocusRing.h"
+#include "ui/widgets/PixelScale.h"
+#include "ui/views/LibraryDrawerBackdropCache.h"
 #include "ui/views/LibraryDrawerBlur.h"
 #include "ui/views/LibraryDrawerRow.h"
 
@@ -99,6 +101,7 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
         });
     };
 
+    backdropCache = std::make_unique<BackdropCache>();
     userLibrary = std::make_unique<cb::UserLibraryFile>();
     userEntries = userLibrary->entries();
     setStatus (userLibrary->notice());
@@ -177,19 +180,12 @@ void LibraryDrawer::layoutTopBar (int x, int width, int height)
 
 void LibraryDrawer::paint (juce::Graphics& g)
 {
+    // The backdrop arrives sooner than the panel, which fades in by a * a.
+    // Opaque, the drawer also draws what it covers; closing, it fades out
+    // over the live editor.
     const auto a = openAmount.value;
-    if (a <= 0.001f)
-        return;
-
-    // The backdrop arrives sooner than the fade of the whole drawer.
     const auto e = 1.0f - std::pow (1.0f - a, 4.0f);
-    if (backdrop.isValid())
-    {
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.setOpacity (e);
-        g.drawImage (backdrop, getLocalBounds().toFloat());
-    }
-    g.fillAll (Theme::bg.withAlpha (0.55f * e));
+    backdropCache->draw (g, { getWidth(), getHeight() }, e * a * a, isOpaque());
 }
 
 void LibraryDrawer::drawFadeText (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> area,
@@ -209,19 +205,25 @@ void LibraryDrawer::drawFadeText (juce::Graphics& g, const FadeText& text, juce:
 
 // ---- opening and closing -------------------------------------------------------------
 
-juce::Image LibraryDrawer::blurredBackdrop (const juce::Image& snapshot)
+juce::Image LibraryDrawer::blurredBackdrop (const juce::Image& snapshot, float snapshotScale)
 {
+    const auto scale = snapshotScale > 0.0f ? snapshotScale : 1.0f;
+    const auto detail = juce::jlimit (1.0f, maxBackdropDetail, scale);
+    const auto reduced = [scale, detail] (int dimension) { return quarter (juce::roundToInt ((float) dimension * detail / scale)); };
+
     const auto argb = snapshot.convertedToFormat (juce::Image::ARGB);
-    auto small = argb.rescaled (quarter (argb.getWidth()), quarter (argb.getHeight()),
+    auto small = argb.rescaled (reduced (argb.getWidth()), reduced (argb.getHeight()),
                                 juce::Graphics::highResamplingQuality);
 
-    const Blur blur (backdropBlurSize, backdropBlurRadius);
+    // The 1x kernel spread over as many pixels as a unit has.
+    const auto half = juce::roundToInt ((float) (backdropBlurSize / 2) * detail);
+    const Blur blur (2 * half + 1, backdropBlurRadius * detail);
     for (int pass = 0; pass < 2; ++pass)
         blur.applyTo (small);
     return small;
 }
 
-void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot)
+void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot, float snapshotScale)
 {
     if (open == isOpen)
         return;
@@ -233,15 +235,22 @@ void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot)
     {
         if (previewEntry != nullptr)
             endPreview();
-        // Visible until the animation ends, but clicks already reach the editor.
+        // Visible until the animation ends, but clicks already reach the
+        // editor, and the views under it show as they are now.
         setInterceptsMouseClicks (false, false);
+        setOpaque (false);
         if (hasKeyboardFocus (true))
             giveAwayKeyboardFocus();
         return;
     }
 
     if (snapshot.isValid())
-        backdrop = blurredBackdrop (snapshot);
+        backdrop = blurredBackdrop (snapshot, snapshotScale);
+    backdropCache->setSources (snapshot, backdrop, snapshotScale);
+
+    // Drawing the snapshot itself, the drawer hides the views under it from
+    // the repaints (they stay as they were while it is open).
+    setOpaque (backdropCache->hasCovered());
 
     // Another instance may have saved since the drawer was last open.
     reloadUserEntries();
@@ -258,8 +267,15 @@ void LibraryDrawer::applyOpenAmount()
     if (a != appliedOpenAmount)
     {
         appliedOpenAmount = a;
-        setAlpha (a * a);
-        panel.setTransform (juce::AffineTransform::translation (0.0f, riseDistance * (1.0f - a)));
+        // Fading, the panel and its controls are drawn once into an image
+        // that each frame copies with the alpha, instead of painting all of
+        // them into a transparency layer; at rest they paint as usual.
+        panel.setBufferedToImage (a < 1.0f);
+        panel.setAlpha (a * a);
+        // Whole device pixels, so that the buffered panel is copied, not resampled.
+        const auto pixels = PixelScale::of (*this);
+        const auto rise = std::round (riseDistance * (1.0f - a) * pixels) / pixels;
+        panel.setTransform (juce::AffineTransform::translation (0.0f, rise));
     }
 
     // Checked on every call: a drawer opened and closed again before the
@@ -267,7 +283,10 @@ void LibraryDrawer::applyOpenAmount()
     if (a <= 0.0f && ! isOpen && (isVisible() || backdrop.isValid()))
     {
         setVisible (false);
+        setOpaque (false);
+        panel.setBufferedToImage (false);
         backdrop = {};
+        backdropCache->clear();
     }
 }
 

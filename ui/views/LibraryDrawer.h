@@ -138,6 +138,10 @@ public:
     /** The backdrop's Gaussian blur (declared in LibraryDrawerBlur.h). */
     class Blur;
 
+    /** The covered area and the backdrop at the display's pixels
+        (declared in LibraryDrawerBackdropCache.h). */
+    class BackdropCache;
+
     /** The visible card behind the controls, with the divider, the count
         line and the empty-result text. */
     class Panel : public juce::Component
@@ -146,6 +150,9 @@ public:
         explicit Panel (LibraryDrawer& owner);
 
         void paint (juce::Graphics& g) override;
+
+        /** Repaints the drawer under the panel, keeping the panel's buffered image. */
+        void alphaChanged() override;
 
     private:
         LibraryDrawer& drawer;
@@ -204,8 +211,9 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     /** Opens (with the snapshot of what the drawer covers, which becomes the
-        blurred backdrop; may be null) or closes the drawer. */
-    void setOpen (bool open, const juce::Image& snapshot);
+        blurred backdrop; may be null) or closes the drawer. The snapshot has
+        snapshotScale pixels to the drawer's unit. */
+    void setOpen (bool open, const juce::Image& snapshot, float snapshotScale = 1.0f);
 
     /** Recomputes the matching entries, the rows, the count line and the
         empty text from the filters, the search text and the current key and
@@ -227,7 +235,7 @@ public:
         entry's scale as one host gesture and one undo step; the key stays. */
     void load (const cb::LibraryEntry& entry);
 
-    /** Applies openAmount to the alpha, the panel's position and the visibility. */
+    /** Applies openAmount to the panel's alpha and position and to the visibility. */
     void applyOpenAmount();
 
     /** Asks the owner to close the drawer (Escape). */
@@ -298,10 +306,18 @@ public:
     cb::Anim emptyAmount;                           // opacity of the empty-result text
     FadeText countLine;
     juce::Image backdrop;                           // blurred quarter-size snapshot of what the drawer covers
+    std::unique_ptr<BackdropCache> backdropCache;   // what paint draws: the snapshot and the backdrop at the display's pixels
     float appliedOpenAmount = -1.0f;
 
-    /** A snapshot shrunk to a quarter in each direction and blurred twice. */
-    static juce::Image blurredBackdrop (const juce::Image& snapshot);
+    /** A snapshot shrunk to a quarter in each direction and blurred twice.
+        A snapshot of more than one pixel to the unit keeps up to twice the
+        detail of one at 1x, blurred by as many of its pixels, so that the
+        backdrop looks the same at every scale and stays smooth when
+        stretched over a large window. */
+    static juce::Image blurredBackdrop (const juce::Image& snapshot, float snapshotScale = 1.0f);
+
+    /** The most pixels to the unit a backdrop keeps: enough for a blur. */
+    static constexpr float maxBackdropDetail = 2.0f;
 
     /** Draws a cross-fading text: the previous one fading out while moving up
         3 px, the current one fading in from 3 px below. The caller sets the font. */

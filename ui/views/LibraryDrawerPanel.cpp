@@ -49,3 +49,11 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
                     juce::Justification::centred, false);
     }
 }
+
+void LibraryDrawer::Panel::alphaChanged()
+{
+    // While the drawer fades, the panel is drawn from its buffered image with
+    // the alpha; only what is under it changes.
+    if (auto* parent = getParentComponent())
+        parent->repaint (getBoundsInParent());
+}

@@ -7,6 +7,7 @@
 #include "engine/Voicing.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
+#include "ui/widgets/PixelScale.h"
 
 namespace
 {
@@ -143,9 +144,12 @@ juce::var PadGrid::Pad::dragPayload() const
 
 juce::ScaledImage PadGrid::Pad::dragImage()
 {
-    auto image = createComponentSnapshot (getLocalBounds(), true, dragImageScale).convertedToFormat (juce::Image::ARGB);
+    // Drawn at the pixels the pad covers on screen (at least twice its size),
+    // for a drag image on the desktop the size of the pad as shown.
+    const auto pixelScale = juce::jmax (dragImageScale, PixelScale::of (*this));
+    auto image = createComponentSnapshot (getLocalBounds(), true, pixelScale).convertedToFormat (juce::Image::ARGB);
     image.multiplyAllAlphas (dragImageAlpha);
-    return juce::ScaledImage (image, (double) dragImageScale);
+    return juce::ScaledImage (image, (double) (pixelScale / getApproximateScaleFactorForComponent (this)));
 }
 
 // ---- animation and painting ------------------------------------------------------------

@@ -730,7 +730,8 @@ TEST_F (ChordStripTest, AFullStripSaysSoWhileAPadHoversIt)
     EXPECT_TRUE (noticeGone());
     EXPECT_EQ (processor().strip.slots.size(), 16u);
 
-    // A strip with room takes the pad without a word.
+    // A strip with room takes the pad without a word (near card edges,
+    // where a pad inserts rather than replaces).
     for (const auto count : { 0, 4, 15 })
     {
         SCOPED_TRACE (std::to_string (count) + " cards");
@@ -738,10 +739,10 @@ TEST_F (ChordStripTest, AFullStripSaysSoWhileAPadHoversIt)
         strip.itemDragEnter (drag (payload, 300.0f));
         tick (0.5f);
         EXPECT_TRUE (noticeGone());
-        strip.itemDragMove (drag (payload, 320.0f));
+        strip.itemDragMove (drag (payload, 310.0f));
         tick (0.5f);
         EXPECT_TRUE (noticeGone());
-        strip.itemDropped (drag (payload, 320.0f));
+        strip.itemDropped (drag (payload, 310.0f));
         tick (0.5f);
         EXPECT_TRUE (noticeGone());
         EXPECT_EQ (processor().strip.slots.size(), (size_t) count + 1);

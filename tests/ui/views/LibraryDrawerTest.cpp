@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -502,12 +503,15 @@ TEST_F (LibraryDrawerTest, OpensWithABlurredQuarterSizeBackdropAndRisesIntoPlace
     const auto a = drawer.openAmount.value;
     EXPECT_GT (a, 0.0f);
     EXPECT_LT (a, 1.0f);
-    EXPECT_NEAR (drawer.getAlpha(), a * a, 1.0f / 255.0f);
-    EXPECT_FLOAT_EQ (drawer.panel.getTransform().getTranslationY(), 24.0f * (1.0f - a));
+    // The panel fades in on a layer of its own; the drawer draws its backdrop without one.
+    EXPECT_NEAR (drawer.panel.getAlpha(), a * a, 1.0f / 255.0f);
+    EXPECT_EQ (drawer.getAlpha(), 1.0f);
+    // Risen by whole pixels: the buffered panel is copied, not resampled.
+    EXPECT_FLOAT_EQ (drawer.panel.getTransform().getTranslationY(), std::round (24.0f * (1.0f - a)));
 
     run (1.0);
     EXPECT_EQ (drawer.openAmount.value, 1.0f);
-    EXPECT_EQ (drawer.getAlpha(), 1.0f);
+    EXPECT_EQ (drawer.panel.getAlpha(), 1.0f);
     EXPECT_TRUE (drawer.panel.getTransform().isIdentity());
     EXPECT_EQ (drawer.panel.getBounds(), juce::Rectangle<int> (20, 14, 860, 388));
 }

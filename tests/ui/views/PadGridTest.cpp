@@ -499,7 +499,8 @@ TEST_F (PadGridTest, AFullStripRefusesTheDropAndThePadCarriesOn)
     MouseEvents mouse (p);
     mouse.down (centreOf (5));
     mouse.drag (centreOf (5) + juce::Point<float> (0.0f, 10.0f));
-    const juce::DragAndDropTarget::SourceDetails details (p.dragPayload(), &p, { 400, 44 });
+    // Near a card's edge, where a pad inserts (a card's middle would take a replacement).
+    const juce::DragAndDropTarget::SourceDetails details (p.dragPayload(), &p, { 300, 44 });
     auto& strip = editor->strip;
     strip.itemDragEnter (details);
     strip.itemDropped (details);

@@ -2,6 +2,7 @@
 
 #include "library/Strip.h"
 #include "tools/editor-snapshot/Scene.h"
+#include "ui/views/ChordEditorPanel.h"
 #include "tools/editor-snapshot/scenes/PadScenes.h"
 
 /** The chord strip. */
@@ -61,6 +62,36 @@ inline void hoverCard (ChordStrip& strip, int index)
     strip.hoverIndex = index;
     strip.cards[(size_t) index].hover.value = strip.cards[(size_t) index].hover.target = 1.0f;
     strip.repaint();
+}
+/** A pad's drag payload with its chord and the name it shows. */
+inline juce::var padDrag (int root, cb::Quality quality, const char* roman, const char* name)
+{
+    auto description = padDrag();
+    auto* payload = description.getDynamicObject();
+    payload->setProperty ("root", root);
+    payload->setProperty ("quality", static_cast<int> (quality));
+    payload->setProperty ("bass", -1);
+    payload->setProperty ("roman", roman);
+    payload->setProperty ("name", name);
+    return description;
+}
+
+/** JUCE places a popup menu on a display, and a headless render has none:
+    a stand-in screen while the menu opens, gone again before the render. */
+inline void openCardMenu (ChordStrip& strip, int index)
+{
+    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+    const auto standIn = displays.getPrimaryDisplay() == nullptr;
+    if (standIn)
+    {
+        juce::Displays::Display screen;
+        screen.isMain = true;
+        screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
+        displays.displays.add (screen);
+    }
+    strip.showCardMenu (index);
+    if (standIn)
+        displays.displays.clear();
 }
 } // namespace StripSceneTools
 
@@ -170,6 +201,43 @@ inline std::vector<Scene> stripScenes()
               editor.strip.itemDragEnter ({ padDrag(), nullptr, { 300, 44 } });
               editor.strip.itemDragMove ({ padDrag(), nullptr, { 340, 44 } });
               SceneTools::runFrames (editor, 2.0 + 1.0 / 60.0, 3.0);
+          } },
+        { "strip-replace",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              showStrip (processor, editor, fourChords());
+              // A ii7 pad held over the middle of the third card: it will take its place.
+              auto& strip = editor.strip;
+              const auto card = strip.layout ({ 0, 1, 2, 3 })[2];
+              const auto x = juce::roundToInt (card.x + card.w / 2.0f);
+              strip.itemDragEnter ({ padDrag (2, cb::Quality::Minor7, "ii7", "Dm7"), nullptr, { x, 44 } });
+              SceneTools::settle (editor);
+          } },
+        { "strip-card-menu",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              auto slots = fourChords();
+              slots[1].inversionOverride = 1;
+              showStrip (processor, editor, slots);
+              // The second card right-clicked: its length and inversion ticked.
+              openCardMenu (editor.strip, 1);
+              SceneTools::settle (editor);
+          } },
+        { "strip-chord-editor",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              showStrip (processor, editor, fourChords());
+              // The fourth card's chord changed to bVII7 over D.
+              editor.strip.openChordEditor (3);
+              auto* panel = editor.strip.chordEditorPanel();
+              for (auto* choice : { panel->rootButton (10), panel->qualityButton (static_cast<int> (cb::Quality::Dominant7)),
+                                    panel->bassButton (2) })
+                  choice->onClick();
+              // The audio callback runs, as in a host, so the choices' sound is heard.
+              SceneTools::runWithAudio (processor, editor, 1.0 + 1.0 / 60.0, 2.0);
           } },
         { "strip-full-remove",
           [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)

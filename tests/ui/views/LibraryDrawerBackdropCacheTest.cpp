@@ -1,0 +1,198 @@
+#include "plugin/VantorChordsProcessor.h"
+#include "ui/editor/VantorChordsEditor.h"
+#include "ui/theme/Theme.h"
+#include "ui/views/LibraryDrawer.h"
+#include "ui/views/LibraryDrawerBackdropCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+constexpr double frame = 1.0 / 60.0;
+
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    auto largest = 0;
+    for (int y = 0; y < da.height; ++y)
+        for (int x = 0; x < da.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                largest = juce::jmax (largest, std::abs ((int) da.getPixelPointer (x, y)[c] - (int) db.getPixelPointer (x, y)[c]));
+    return largest;
+}
+
+/** An opaque snapshot with hard edges: stripes, and a block in one corner. */
+juce::Image coveredPattern (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colour (0xff203040));
+    for (int x = 0; x < width; x += 12)
+    {
+        g.setColour (juce::Colour (0xffd08020));
+        g.fillRect (x, 0, 5, height);
+    }
+    g.setColour (juce::Colours::white);
+    g.fillRect (0, 0, width / 5, height / 4);
+    return image;
+}
+
+/** Paints through a drawing at a pixel scale into an opaque image of the size. */
+template <typename Drawing>
+juce::Image renderedAt (juce::Point<int> size, float pixelScale, Drawing&& drawing)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) size.x * pixelScale),
+                       juce::roundToInt ((float) size.y * pixelScale), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::black);
+    g.addTransform (juce::AffineTransform::scale (pixelScale));
+    drawing (g);
+    return image;
+}
+
+/** What the open drawer draws under its panel, stretching its sources at every draw. */
+void drawDirectly (juce::Graphics& g, juce::Point<int> size, const juce::Image& covered, const juce::Image& blurred)
+{
+    const juce::Rectangle<float> area (0.0f, 0.0f, (float) size.x, (float) size.y);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    g.drawImage (covered, area);
+    g.drawImage (blurred, area);
+    g.setColour (Theme::bg.withAlpha (0.55f));
+    g.fillRect (area);
+}
+} // namespace
+
+// The cached images, copied 1:1, look as stretching the sources at every
+// draw does, whatever the snapshot's and the display's pixel scales.
+TEST (LibraryDrawerBackdropCache, DrawsWhatStretchingTheSourcesDraws)
+{
+    const juce::Point<int> size { 180, 80 };
+    const struct
+    {
+        float snapshotScale, displayScale;
+    } cases[] { { 1.0f, 1.0f }, { 2.0f, 2.0f }, { 1.0f, 2.0f }, { 2.0f, 1.0f }, { 1.5f, 1.25f }, { 0.75f, 0.75f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.snapshotScale) + " -> " + juce::String (c.displayScale));
+        const auto covered = coveredPattern (juce::roundToInt ((float) size.x * c.snapshotScale),
+                                             juce::roundToInt ((float) size.y * c.snapshotScale));
+        const auto blurred = LibraryDrawer::blurredBackdrop (covered, c.snapshotScale);
+
+        LibraryDrawer::BackdropCache cache;
+        cache.setSources (covered, blurred, c.snapshotScale);
+        const auto cached = renderedAt (size, c.displayScale, [&] (juce::Graphics& g) { cache.draw (g, size, 1.0f, true); });
+        const auto direct = renderedAt (size, c.displayScale, [&] (juce::Graphics& g) { drawDirectly (g, size, covered, blurred); });
+        EXPECT_LE (largestDifference (cached, direct), 2);
+
+        // Not opened yet: the covered snapshot alone.
+        const auto closed = renderedAt (size, c.displayScale, [&] (juce::Graphics& g) { cache.draw (g, size, 0.0f, true); });
+        const auto snapshot = renderedAt (size, c.displayScale, [&] (juce::Graphics& g)
+        {
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            g.drawImage (covered, juce::Rectangle<float> (0.0f, 0.0f, (float) size.x, (float) size.y));
+        });
+        EXPECT_LE (largestDifference (closed, snapshot), 2);
+    }
+}
+
+// Made once for a scale and size, and again when either or the sources change.
+TEST (LibraryDrawerBackdropCache, IsMadeAgainOnlyWhenTheScaleTheSizeOrTheSourcesChange)
+{
+    const juce::Point<int> size { 120, 60 };
+    const auto covered = coveredPattern (size.x, size.y);
+    LibraryDrawer::BackdropCache cache;
+    cache.setSources (covered, LibraryDrawer::blurredBackdrop (covered), 1.0f);
+
+    const auto drawAt = [&] (float scale, juce::Point<int> drawnSize)
+    {
+        renderedAt (drawnSize, scale, [&] (juce::Graphics& g) { cache.draw (g, drawnSize, 0.5f, true); });
+    };
+
+    drawAt (1.0f, size);
+    drawAt (1.0f, size);
+    EXPECT_EQ (cache.builds, 1);
+
+    drawAt (2.0f, size);
+    EXPECT_EQ (cache.builds, 2);
+    EXPECT_EQ (cache.scale, 2.0f);
+    EXPECT_EQ (cache.backdrop.getBounds(), juce::Rectangle<int> (0, 0, 240, 120));
+    EXPECT_EQ (cache.covered.getBounds(), juce::Rectangle<int> (0, 0, 240, 120));
+
+    drawAt (2.0f, { 100, 60 });
+    EXPECT_EQ (cache.builds, 3);
+    EXPECT_EQ (cache.backdrop.getWidth(), 200);
+
+    cache.setSources (covered, {}, 1.0f);
+    drawAt (2.0f, { 100, 60 });
+    EXPECT_EQ (cache.builds, 4);
+}
+
+/** The drawer opened through the LIBRARY button in an editor drawn as its
+    window draws it, at the editor's scale. */
+class LibraryDrawerBackdropInEditorTest : public ::testing::Test
+{
+protected:
+    VantorChordsProcessor processor;
+    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (processor);
+    LibraryDrawer& drawer = editor->library;
+    double now = 100.0;
+
+    void run (double seconds)
+    {
+        for (auto end = now + seconds; now < end - 1.0e-9;)
+            editor->frameCallback (now += frame);
+    }
+
+    juce::Image drawEditor()
+    {
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        return image;
+    }
+
+    /** The drawer's part of an editor drawing, in its pixels. */
+    juce::Image drawersPart (const juce::Image& drawing) const
+    {
+        const auto area = editor->getLocalArea (&drawer, drawer.getLocalBounds());
+        return drawing.getClippedImage (area).createCopy();
+    }
+};
+
+TEST_F (LibraryDrawerBackdropInEditorTest, TheOpenDrawerIsOpaqueAndShowsItsCacheAtTheEditorsScale)
+{
+    editor->header.libraryButton.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (drawer.isOpaque());
+    EXPECT_EQ (drawer.getAlpha(), 1.0f); // no layer for the whole drawer
+    run (1.0);
+
+    for (const auto scale : { 1.0f, 2.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setEditorScale (scale);
+        const auto drawing = drawEditor();
+        const auto& cache = *drawer.backdropCache;
+        EXPECT_EQ (cache.scale, scale);
+        EXPECT_EQ (cache.backdrop.getWidth(), juce::roundToInt ((float) drawer.getWidth() * scale));
+
+        // Between the panel's rounded corner and the drawer's edge, the
+        // window shows the cached backdrop as it is.
+        const auto part = drawersPart (drawing);
+        const auto corner = juce::roundToInt (2.0f * scale);
+        EXPECT_EQ (part.getPixelAt (corner, corner), cache.backdrop.getPixelAt (corner, corner));
+        const auto right = part.getWidth() - 1 - corner;
+        const auto bottom = part.getHeight() - 1 - corner;
+        EXPECT_EQ (part.getPixelAt (right, bottom), cache.backdrop.getPixelAt (right, bottom));
+    }
+
+    // Closing, it lets the live editor show through again.
+    editor->header.libraryButton.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (drawer.isOpaque());
+    run (1.0);
+    EXPECT_FALSE (drawer.isVisible());
+    EXPECT_FALSE (drawer.backdropCache->backdrop.isValid());
+}
