@@ -33,5 +33,6 @@ inline std::vector<Scene> scaleScenes()
         { "editor-scale-150", filled, 1.5f, false },
         { "editor-scale-150-library", withLibrary, 1.5f, false },
         { "editor-scale-200", filled, 2.0f, false },
+        { "editor-scale-200-library", withLibrary, 2.0f, false },
     };
 }
