@@ -2,6 +2,7 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "support/MouseEvents.h"
 #include "ui/editor/VantorChordsEditor.h"
+#include "ui/views/ChordEditorPanel.h"
 #include "ui/views/PadGridPad.h"
 #include "ui/widgets/EditorSizeMenu.h"
 #include "ui/widgets/PixelScale.h"
@@ -227,6 +228,34 @@ TEST_F (EditorScaleTest, AClickAtACardsScaledPlaceSelectsThatCard)
         }
         editor->strip.setSelected (-1);
     }
+}
+
+TEST_F (EditorScaleTest, ACardsMenuAndChordEditorAreDrawnAtTheEditorsSize)
+{
+    const Screen screen;
+    open();
+    fillStrip();
+    editor->setEditorScale (1.5f);
+    run (0.5);
+    const auto childrenBefore = editor->content.getNumChildComponents();
+
+    MouseEvents mouse (editor->strip);
+    const auto card = editor->strip.cardRects (1).body.getCentre();
+    const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+    editor->strip.mouseDown (mouse.at (card, false, right));
+    editor->strip.mouseUp (mouse.at (card, false, right));
+    ASSERT_EQ (editor->content.getNumChildComponents(), childrenBefore + 1) << "the menu opens in the design";
+    auto* menu = editor->content.getChildComponent (childrenBefore);
+    EXPECT_FLOAT_EQ (juce::Component::getApproximateScaleFactorForComponent (menu), 1.5f);
+    juce::PopupMenu::dismissAllActiveMenus();
+    deliverMessages();
+
+    editor->strip.openChordEditor (1);
+    auto* panel = editor->strip.chordEditorPanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (panel->getParentComponent(), &editor->content);
+    EXPECT_FLOAT_EQ (juce::Component::getApproximateScaleFactorForComponent (panel), 1.5f);
+    EXPECT_TRUE (editor->content.getLocalBounds().contains (panel->getBounds()));
 }
 
 TEST_F (EditorScaleTest, ADragAtAKnobsScaledPlaceTurnsThatKnobAlike)

@@ -129,9 +129,9 @@ void ChordStrip::showCardMenu (int index)
         return;
 
     // Inside the plug-in window, so that it works in every host and shows
-    // in renders; at the card, whose place it keeps while it is open.
-    auto* window = findParentComponentOfClass<juce::AudioProcessorEditor>();
-    auto* parent = window != nullptr ? static_cast<juce::Component*> (window) : getTopLevelComponent();
+    // in renders, in the strip's parent (the editor's design, so that it is
+    // drawn at the editor's size); at the card, whose place it keeps while it is open.
+    auto* parent = getParentComponent() != nullptr ? getParentComponent() : getTopLevelComponent();
     const auto card = cardRects (index).body.getSmallestIntegerContainer();
     auto options = juce::PopupMenu::Options()
                        .withParentComponent (parent)

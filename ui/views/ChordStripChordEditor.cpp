@@ -19,8 +19,7 @@ ChordStrip::~ChordStrip()
 
 juce::Component* ChordStrip::chordEditorHost()
 {
-    if (auto* window = findParentComponentOfClass<juce::AudioProcessorEditor>())
-        return window;
+    // The strip's parent is the editor's whole design, scaled with it.
     return getParentComponent();
 }
 

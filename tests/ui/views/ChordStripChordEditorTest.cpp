@@ -229,8 +229,8 @@ TEST (ChordEditorInTheEditor, ItOpensInThePluginWindowAndTakesReturnAndEscapeFro
         editor.strip.openChordEditor (1);
         auto* panel = editor.strip.chordEditorPanel();
         ASSERT_NE (panel, nullptr);
-        EXPECT_EQ (panel->getParentComponent(), &editor);
-        EXPECT_TRUE (editor.getLocalBounds().contains (panel->getBounds()));
+        EXPECT_EQ (panel->getParentComponent(), &editor.content) << "drawn at the editor's size";
+        EXPECT_TRUE (editor.content.getLocalBounds().contains (panel->getBounds()));
         choose (panel->rootButton (10));
 
         // The focus may be anywhere in the window: the editor hands the key over.
