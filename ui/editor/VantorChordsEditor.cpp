@@ -109,8 +109,12 @@ VantorChordsEditor::~VantorChordsEditor()
 
 void VantorChordsEditor::paint (juce::Graphics& g)
 {
-    // Shows where a host gives the window another shape than the design's.
-    g.fillAll (Theme::bg);
+    // Only where a host gives the window another shape than the design's:
+    // the design paints its own background, and the window's costs a frame.
+    juce::RectangleList<int> uncovered (getLocalBounds());
+    uncovered.subtract (content.getBoundsInParent());
+    g.setColour (Theme::bg);
+    g.fillRectList (uncovered);
 }
 
 void VantorChordsEditor::Content::paint (juce::Graphics& g)
