@@ -453,13 +453,13 @@ TEST_F (EditorScaleTest, ASizeAHostGivesTheEditorFitsInsideIt)
     const struct
     {
         int width, height, expectedWidth, expectedHeight;
-    } sizes[] {
+    } hostSizes[] {
         { 1350, 975, 1350, 840 },  // taller than the shape: the width decides
         { 1600, 700, 1125, 700 },  // wider: the height decides
         { 500, 300, 675, 420 },    // no smaller than 75 %
         { 3000, 3000, 1800, 1120 }, // no larger than 200 %
     };
-    for (const auto& s : sizes)
+    for (const auto& s : hostSizes)
     {
         SCOPED_TRACE (juce::String (s.width) + "x" + juce::String (s.height));
         editor->setEditorScale (1.0f);
