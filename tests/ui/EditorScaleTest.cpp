@@ -503,6 +503,13 @@ TEST_F (EditorScaleTest, TheHostsDisplayScaleAppliesOnTopOfTheChosenSize)
         EXPECT_EQ (image.getImage().getWidth(), juce::roundToInt ((float) pad (0).getWidth() * pixels));
         // ... and shown on the desktop at the pad's size on screen.
         EXPECT_NEAR (image.getScaledBounds().getWidth(), pad (0).getWidth() * c.chosen * c.host, 0.5);
+
+        // The strip's drag label is shown inside the editor, which the host
+        // scales: at the chosen size relative to it, drawn at the screen's pixels.
+        const auto label = editor->strip.dragLabelImage ("Cmaj7", editor.get());
+        const auto labelWidth = (float) label.getImage().getWidth() / pixels; // in the strip's units
+        EXPECT_GT (labelWidth, 0.0f);
+        EXPECT_NEAR (label.getScaledBounds().getWidth(), labelWidth * c.chosen, 0.5);
     }
     editor->setScaleFactor (1.0f);
 }

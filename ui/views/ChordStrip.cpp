@@ -4,6 +4,7 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
 #include "ui/views/ChordEditorPanel.h"
+#include "ui/widgets/PixelScale.h"
 
 #include <cmath>
 
@@ -923,25 +924,33 @@ void ChordStrip::startExternalDrag (const juce::var& description, const juce::St
     if (slotCount() == 0 || container == nullptr)
         return;
 
+    juce::Component* source = description.toString() == "strip" ? static_cast<juce::Component*> (&dragButton) : this;
+    container->startDragging (description, source, dragLabelImage (label, dynamic_cast<juce::Component*> (container)),
+                              false, nullptr, nullptr);
+}
+
+juce::ScaledImage ChordStrip::dragLabelImage (const juce::String& label, const juce::Component* shownIn) const
+{
     const auto w = dragLabelWidth (label);
     constexpr float h = 30.0f;
-    constexpr float scale = 2.0f;
+    // Drawn at the pixels it covers on screen (at least twice its size). It
+    // is shown inside the drag container, which the editor's size does not
+    // scale, so it is handed over at the strip's scale relative to that.
+    const auto scale = juce::jmax (2.0f, PixelScale::of (*this));
+    const auto relative = getApproximateScaleFactorForComponent (this)
+                        / (shownIn != nullptr ? getApproximateScaleFactorForComponent (shownIn) : 1.0f);
 
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (w * scale), (int) (h * scale), true);
-    {
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        const juce::Rectangle<float> box (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), 28.0f);
-        g.setColour (Theme::surface2.withAlpha ((juce::uint8) 0xf0));
-        g.fillRoundedRectangle (box, 6.0f);
-        g.setColour (Theme::accent);
-        g.drawRoundedRectangle (box, 6.0f, 1.0f);
-        ChordNameFit::draw (g, fitDragLabel (label), { 13.0f, 1.0f, juce::jmax (w - 24.0f, 0.0f), 28.0f },
-                            juce::Justification::centred);
-    }
-
-    juce::Component* source = description.toString() == "strip" ? static_cast<juce::Component*> (&dragButton) : this;
-    container->startDragging (description, source, juce::ScaledImage (image, scale), false, nullptr, nullptr);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (w * scale), juce::roundToInt (h * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    const juce::Rectangle<float> box (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), 28.0f);
+    g.setColour (Theme::surface2.withAlpha ((juce::uint8) 0xf0));
+    g.fillRoundedRectangle (box, 6.0f);
+    g.setColour (Theme::accent);
+    g.drawRoundedRectangle (box, 6.0f, 1.0f);
+    ChordNameFit::draw (g, fitDragLabel (label), { 13.0f, 1.0f, juce::jmax (w - 24.0f, 0.0f), 28.0f },
+                        juce::Justification::centred);
+    return juce::ScaledImage (image, (double) (scale / relative));
 }
 
 bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files) const

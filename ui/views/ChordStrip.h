@@ -304,6 +304,10 @@ public:
         answers JUCE's file question through prepareExternalDrag. */
     void startExternalDrag (const juce::var& description, const juce::String& label);
 
+    /** The image a drag towards the host shows: the label in a rounded box,
+        at the size the strip shows things, for a drag image shown inside shownIn. */
+    juce::ScaledImage dragLabelImage (const juce::String& label, const juce::Component* shownIn) const;
+
     /** Writes the MIDI file a drag description names ("strip" or "slot:N")
         and appends its path to files; false when there is nothing to drag. */
     bool prepareExternalDrag (const juce::var& description, juce::StringArray& files) const;
