@@ -83,12 +83,7 @@ start_xvfb()
 start_jack_sync()
 {
     step="start JACK (dummy backend, synchronous)"
-    export JACK_DEFAULT_SERVER="vantor-gui-$$-$RANDOM"
-    export JACK_NO_AUDIO_RESERVATION=1
-    export JACK_NO_START_SERVER=1
-    jackd --no-realtime --sync -d dummy -r 48000 -p 1024 >"$work/jackd.log" 2>&1 &
-    track_pid $!
-    wait_for 20 jack_lsp || fail "the JACK server '$JACK_DEFAULT_SERVER' did not come up" "$work/jackd.log"
+    launch_jack vantor-gui --sync -d dummy -r 48000 -p 1024
 }
 
 screenshot()

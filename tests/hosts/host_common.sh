@@ -73,16 +73,27 @@ copy_bundle()
 }
 
 # Starts a private JACK server on the dummy backend under a name used by
-# this run only; JACK clients started afterwards connect to it.
+# this run only (prefix, then jackd's arguments); JACK clients started
+# afterwards connect to it. Entries that killed servers left in JACK's
+# machine-wide registry are freed first: it has room for only eight.
+launch_jack()
+{
+    local prefix=$1
+    shift
+    export JACK_DEFAULT_SERVER="$prefix-$$-$RANDOM"
+    export JACK_NO_AUDIO_RESERVATION=1
+    export JACK_NO_START_SERVER=1
+    python3 "$(dirname "${BASH_SOURCE[0]}")/jack_registry.py" reap >"$work/jackd.log" 2>&1 ||
+        fail "cannot read JACK's server registry" "$work/jackd.log"
+    jackd --no-realtime "$@" >>"$work/jackd.log" 2>&1 &
+    track_pid $!
+    wait_for 20 jack_lsp || fail "the JACK server '$JACK_DEFAULT_SERVER' did not come up" "$work/jackd.log"
+}
+
 start_jack()
 {
     step="start JACK (dummy backend)"
-    export JACK_DEFAULT_SERVER="vantor-test-$$-$RANDOM"
-    export JACK_NO_AUDIO_RESERVATION=1
-    export JACK_NO_START_SERVER=1
-    jackd --no-realtime -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-    track_pid $!
-    wait_for 20 jack_lsp || fail "the JACK server '$JACK_DEFAULT_SERVER' did not come up" "$work/jackd.log"
+    launch_jack vantor-test -d dummy -r 48000 -p 256
 }
 
 # Writes an LV2 state folder as hosts save one: the plug-in's base64 state
