@@ -91,6 +91,7 @@ void HeaderBar::Wordmark::paint (juce::Graphics& g)
 HeaderBar::HeaderBar (VantorChordsProcessor& processor)
     : processorRef (processor)
 {
+    setOpaque (true); // paint fills every pixel
     addAndMakeVisible (wordmark);
     wordmark.onClick = [this]
     {

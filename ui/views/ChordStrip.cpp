@@ -46,6 +46,8 @@ float dragLabelWidth (const juce::String& label)
 
 ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
 {
+    // The well fills every pixel: nothing under the strip needs painting.
+    setOpaque (true);
     addAndMakeVisible (playButton);
     addAndMakeVisible (followButton);
     addAndMakeVisible (dragButton);

@@ -13,6 +13,7 @@
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/PixelScale.h"
 #include "ui/views/LibraryDrawerBackdropCache.h"
+#include "ui/views/LibraryDrawerPanelLayer.h"
 #include "ui/views/LibraryDrawerBlur.h"
 #include "ui/views/LibraryDrawerRow.h"
 
@@ -185,7 +186,23 @@ void LibraryDrawer::paint (juce::Graphics& g)
     // over the live editor.
     const auto a = openAmount.value;
     const auto e = 1.0f - std::pow (1.0f - a, 4.0f);
-    backdropCache->draw (g, { getWidth(), getHeight() }, e * a * a, isOpaque());
+    const juce::Point<int> size { getWidth(), getHeight() };
+
+    // Opening over the snapshot, the panel is blended in the same pass.
+    const auto composite = panelLayer != nullptr && isOpaque() && backdropCache->hasCovered();
+    if (panelLayer != nullptr)
+        panelLayer->composited = composite;
+    if (! composite)
+    {
+        backdropCache->draw (g, size, e * a * a, isOpaque());
+        return;
+    }
+
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    panelLayer->renderPlanes (pixelScale);
+    const auto panelTop = (float) panel.getY() + panel.getTransform().getTranslationY();
+    const juce::Point<int> panelOrigin { juce::roundToInt ((float) panel.getX() * pixelScale), juce::roundToInt (panelTop * pixelScale) };
+    backdropCache->drawOpening (g, size, e * a * a, panelLayer->colour, panelLayer->alpha, panelOrigin, panel.getAlpha());
 }
 
 void LibraryDrawer::drawFadeText (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> area,
@@ -268,9 +285,9 @@ void LibraryDrawer::applyOpenAmount()
     {
         appliedOpenAmount = a;
         // Fading, the panel and its controls are drawn once into an image
-        // that each frame copies with the alpha, instead of painting all of
+        // that each frame blends with the alpha, instead of painting all of
         // them into a transparency layer; at rest they paint as usual.
-        panel.setBufferedToImage (a < 1.0f);
+        setPanelLayered (a < 1.0f);
         panel.setAlpha (a * a);
         // Whole device pixels, so that the buffered panel is copied, not resampled.
         const auto pixels = PixelScale::of (*this);
@@ -284,10 +301,18 @@ void LibraryDrawer::applyOpenAmount()
     {
         setVisible (false);
         setOpaque (false);
-        panel.setBufferedToImage (false);
+        setPanelLayered (false);
         backdrop = {};
         backdropCache->clear();
     }
+}
+
+void LibraryDrawer::setPanelLayered (bool layered)
+{
+    if (layered == (panelLayer != nullptr))
+        return;
+    panelLayer = layered ? new PanelLayer (panel) : nullptr;
+    panel.setCachedComponentImage (panelLayer);
 }
 
 bool LibraryDrawer::tickAnimations (float dt)

@@ -142,6 +142,9 @@ public:
         (declared in LibraryDrawerBackdropCache.h). */
     class BackdropCache;
 
+    /** The panel's image while the drawer moves (declared in LibraryDrawerPanelLayer.h). */
+    class PanelLayer;
+
     /** The visible card behind the controls, with the divider, the count
         line and the empty-result text. */
     class Panel : public juce::Component
@@ -238,6 +241,9 @@ public:
     /** Applies openAmount to the panel's alpha and position and to the visibility. */
     void applyOpenAmount();
 
+    /** Gives the panel its layer while the drawer moves, or takes it away. */
+    void setPanelLayered (bool layered);
+
     /** Asks the owner to close the drawer (Escape). */
     std::function<void()> onClose;
 
@@ -307,6 +313,7 @@ public:
     FadeText countLine;
     juce::Image backdrop;                           // blurred quarter-size snapshot of what the drawer covers
     std::unique_ptr<BackdropCache> backdropCache;   // what paint draws: the snapshot and the backdrop at the display's pixels
+    PanelLayer* panelLayer = nullptr;               // the panel's cached image while the drawer moves; owned by the panel
     float appliedOpenAmount = -1.0f;
 
     /** A snapshot shrunk to a quarter in each direction and blurred twice.

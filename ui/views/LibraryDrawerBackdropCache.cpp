@@ -10,6 +10,46 @@ int pixels (int units, float scale)
 {
     return juce::jmax (1, juce::roundToInt ((float) units * scale));
 }
+
+/** An opacity as a weight out of 256. */
+int weight256 (float opacity)
+{
+    return juce::jlimit (0, 256, juce::roundToInt (opacity * 256.0f));
+}
+
+// The blends below keep every sum within 16 bits and say so with casts,
+// which lets the compiler work on eight or sixteen bytes at once.
+
+/** Bytes [0, count) of a frame row: the backdrop over the covered
+    snapshot at backdrop256 / 256. RGB rows are plain bytes, so the loop
+    vectorises. */
+void blendBackdrop (const juce::uint8* __restrict covered, const juce::uint8* __restrict backdrop,
+                    juce::uint8* __restrict out, int count, int backdrop256)
+{
+    const auto under256 = (juce::uint16) (256 - backdrop256);
+    const auto over256 = (juce::uint16) backdrop256;
+    for (int i = 0; i < count; ++i)
+        out[i] = (juce::uint8) ((juce::uint16) (covered[i] * under256 + backdrop[i] * over256 + 128) >> 8);
+}
+
+/** The same, with the panel on top at panel256 / 256: its premultiplied
+    colour and its alpha, each as three bytes a pixel like the frame.
+    A premultiplied channel is at most its alpha; with the alpha's weight
+    rounded up, the last sum stays within 255 * 257. */
+void blendBackdropAndPanel (const juce::uint8* __restrict covered, const juce::uint8* __restrict backdrop,
+                            const juce::uint8* __restrict colour, const juce::uint8* __restrict alpha,
+                            juce::uint8* __restrict out, int count, int backdrop256, int panel256)
+{
+    const auto under256 = (juce::uint16) (256 - backdrop256);
+    const auto over256 = (juce::uint16) backdrop256;
+    const auto panel = (juce::uint16) panel256;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto under = (juce::uint16) ((juce::uint16) (covered[i] * under256 + backdrop[i] * over256 + 128) >> 8);
+        const auto keep = (juce::uint16) (256 - ((juce::uint16) (alpha[i] * panel + 255) >> 8));
+        out[i] = (juce::uint8) ((juce::uint16) (colour[i] * panel + under * keep) >> 8);
+    }
+}
 } // namespace
 
 void LibraryDrawer::BackdropCache::setSources (const juce::Image& coveredSnapshot, const juce::Image& blurred, float snapshotScale)
@@ -81,5 +121,68 @@ void LibraryDrawer::BackdropCache::draw (juce::Graphics& g, juce::Point<int> siz
     {
         g.setOpacity (juce::jmin (1.0f, backdropOpacity));
         g.drawImageTransformed (backdrop, toUnits);
+    }
+}
+
+void LibraryDrawer::BackdropCache::drawOpening (juce::Graphics& g, juce::Point<int> size, float backdropOpacity,
+                                                const juce::Image& panelColour, const juce::Image& panelAlpha,
+                                                juce::Point<int> panelOrigin, float panelOpacity)
+{
+    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    prepare (size, pixelScale);
+    jassert (covered.isValid() && covered.getFormat() == juce::Image::RGB && backdrop.getFormat() == juce::Image::RGB);
+
+    // Only the pixels the clip lets through are blended.
+    const auto area = (g.getClipBounds().toFloat() * pixelScale).getSmallestIntegerContainer().getIntersection (covered.getBounds());
+    if (area.isEmpty())
+        return;
+
+    // A band of rows at a time, so that what is blended is still in the
+    // cache when it is copied to the window.
+    if (band.getWidth() != covered.getWidth())
+        band = juce::Image (juce::Image::RGB, covered.getWidth(), bandRows, false);
+
+    const juce::Image::BitmapData coveredPixels (covered, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData backdropPixels (backdrop, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData colourPixels (panelColour, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData alphaPixels (panelAlpha, juce::Image::BitmapData::readOnly);
+    const auto stride = coveredPixels.pixelStride;
+    jassert (colourPixels.pixelStride == stride && alphaPixels.pixelStride == stride);
+
+    const auto backdrop256 = weight256 (backdropOpacity);
+    const auto panel256 = weight256 (panelOpacity);
+    const auto panelColumns = area.getIntersection ({ panelOrigin.x, area.getY(), colourPixels.width, area.getHeight() });
+
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    for (int top = area.getY(); top < area.getBottom(); top += bandRows)
+    {
+        {
+            juce::Image::BitmapData bandPixels (band, juce::Image::BitmapData::writeOnly);
+            const auto underRow = [&] (int x0, int x1, int y)
+            {
+                if (x0 < x1)
+                    blendBackdrop (coveredPixels.getPixelPointer (x0, y), backdropPixels.getPixelPointer (x0, y),
+                                   bandPixels.getPixelPointer (x0, y - top), (x1 - x0) * stride, backdrop256);
+            };
+
+            for (int y = top; y < juce::jmin (top + bandRows, area.getBottom()); ++y)
+            {
+                const auto py = y - panelOrigin.y;
+                if (panel256 == 0 || py < 0 || py >= colourPixels.height || panelColumns.isEmpty())
+                {
+                    underRow (area.getX(), area.getRight(), y);
+                    continue;
+                }
+                underRow (area.getX(), panelColumns.getX(), y);
+                const auto x0 = panelColumns.getX();
+                blendBackdropAndPanel (coveredPixels.getPixelPointer (x0, y), backdropPixels.getPixelPointer (x0, y),
+                                       colourPixels.getPixelPointer (x0 - panelOrigin.x, py), alphaPixels.getPixelPointer (x0 - panelOrigin.x, py),
+                                       bandPixels.getPixelPointer (x0, y - top), panelColumns.getWidth() * stride, backdrop256, panel256);
+                underRow (panelColumns.getRight(), area.getRight(), y);
+            }
+        }
+        // Rows past the area's bottom hold older pixels; the clip keeps them out.
+        g.drawImageTransformed (band, juce::AffineTransform::translation (0.0f, (float) top).scaled (1.0f / pixelScale));
     }
 }

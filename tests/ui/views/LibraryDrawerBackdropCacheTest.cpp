@@ -3,14 +3,20 @@
 #include "ui/theme/Theme.h"
 #include "ui/views/LibraryDrawer.h"
 #include "ui/views/LibraryDrawerBackdropCache.h"
+#include "ui/views/LibraryDrawerPanelLayer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
 {
 constexpr double frame = 1.0 / 60.0;
+
+// Drawing a layer at a fraction of its alpha, JUCE rounds twice (the alpha
+// into the pixel, then the blend); one blended pass differs by up to this.
+constexpr int layeringRounding = 3;
 
 int largestDifference (const juce::Image& a, const juce::Image& b)
 {
@@ -131,6 +137,76 @@ TEST (LibraryDrawerBackdropCache, IsMadeAgainOnlyWhenTheScaleTheSizeOrTheSources
     EXPECT_EQ (cache.builds, 4);
 }
 
+/** A panel as the drawer's is drawn: a translucent rounded card with an
+    outline, a half-transparent block and text. */
+struct PanelPattern : juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        const auto card = getLocalBounds().toFloat().reduced (0.5f);
+        g.setColour (juce::Colour (0xf7203a5c));
+        g.fillRoundedRectangle (card, 8.0f);
+        g.setColour (juce::Colour (0xff9fd0ff));
+        g.drawRoundedRectangle (card, 8.0f, 1.0f);
+        g.setColour (juce::Colour (0x80ff4020));
+        g.fillRect (10, 10, 30, 12);
+        g.setColour (juce::Colours::white);
+        g.setFont (14.0f);
+        g.drawText ("Cmaj7", getLocalBounds().withTrimmedTop (24), juce::Justification::centred);
+    }
+};
+
+// Blended in one pass, an opening frame looks as drawing its layers one over
+// another does: the snapshot, the backdrop at its opacity, the panel at its
+// alpha, wherever the panel stands and whatever the clip lets through.
+TEST (LibraryDrawerBackdropCache, AnOpeningFrameIsItsLayersDrawnOneOverAnother)
+{
+    const juce::Point<int> size { 180, 100 };
+    const auto covered = coveredPattern (size.x, size.y);
+    const auto blurred = LibraryDrawer::blurredBackdrop (covered);
+    PanelPattern panel;
+    panel.setBounds (0, 0, 120, 60);
+
+    const juce::Rectangle<int> everything (0, 0, size.x, size.y);
+    const struct
+    {
+        float scale, backdropOpacity, panelOpacity;
+        juce::Point<int> origin; // the panel's top left in device pixels
+        juce::Rectangle<int> clip;
+    } cases[] {
+        { 1.0f, 0.3f, 0.45f, { 20, 14 }, everything },
+        { 2.0f, 0.0f, 1.0f, { 40, 60 }, everything },
+        { 1.5f, 1.0f, 0.2f, { -15, 75 }, everything },  // past the left and the bottom
+        { 1.0f, 0.6f, 0.7f, { 100, -20 }, everything }, // past the right and the top
+        { 2.0f, 0.5f, 0.5f, { 40, 28 }, { 30, 20, 50, 40 } },
+        { 1.25f, 0.5f, 0.0f, { 25, 18 }, everything },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " at " + c.origin.toString());
+        LibraryDrawer::BackdropCache cache;
+        cache.setSources (covered, blurred, 1.0f);
+        LibraryDrawer::PanelLayer layer (panel);
+
+        const auto blended = renderedAt (size, c.scale, [&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (c.clip);
+            layer.renderPlanes (c.scale);
+            cache.drawOpening (g, size, c.backdropOpacity, layer.colour, layer.alpha, c.origin, c.panelOpacity);
+        });
+        const auto layered = renderedAt (size, c.scale, [&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (c.clip);
+            cache.draw (g, size, c.backdropOpacity, true);
+            g.setOpacity (c.panelOpacity);
+            g.drawImageTransformed (layer.render (c.scale),
+                                    juce::AffineTransform::translation (c.origin.toFloat()).scaled (1.0f / c.scale));
+        });
+        EXPECT_LE (largestDifference (blended, layered), layeringRounding);
+    }
+}
+
 /** The drawer opened through the LIBRARY button in an editor drawn as its
     window draws it, at the editor's scale. */
 class LibraryDrawerBackdropInEditorTest : public ::testing::Test
@@ -189,10 +265,56 @@ TEST_F (LibraryDrawerBackdropInEditorTest, TheOpenDrawerIsOpaqueAndShowsItsCache
         EXPECT_EQ (part.getPixelAt (right, bottom), cache.backdrop.getPixelAt (right, bottom));
     }
 
+    // Opening, the drawer blends its panel into its own frame; the frame
+    // looks as the layers drawn one over another do, at every scale.
+    editor->header.libraryButton.setToggleState (false, juce::sendNotificationSync);
+    run (1.0);
+    for (const auto scale : { 1.0f, 1.25f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setEditorScale (scale);
+        editor->header.libraryButton.setToggleState (true, juce::sendNotificationSync);
+        run (6 * frame);
+        ASSERT_NE (drawer.panelLayer, nullptr);
+        ASSERT_GT (drawer.panel.getAlpha(), 0.1f); // halfway, the panel shows
+        const auto part = drawersPart (drawEditor());
+        EXPECT_TRUE (drawer.panelLayer->composited);
+
+        const auto a = drawer.openAmount.value;
+        const auto opacity = (1.0f - std::pow (1.0f - a, 4.0f)) * a * a;
+        const juce::Point<int> size { drawer.getWidth(), drawer.getHeight() };
+        const juce::Point<float> panelAt { (float) drawer.panel.getX(), (float) drawer.panel.getY() + drawer.panel.getTransform().getTranslationY() };
+        const auto layered = renderedAt (size, scale, [&] (juce::Graphics& g)
+        {
+            drawer.backdropCache->draw (g, size, opacity, true);
+            g.setOpacity (drawer.panel.getAlpha());
+            g.drawImageTransformed (drawer.panelLayer->render (scale),
+                                    juce::AffineTransform::translation ((panelAt * scale).roundToInt().toFloat()).scaled (1.0f / scale));
+        });
+        EXPECT_LE (largestDifference (part, layered), layeringRounding);
+
+        editor->header.libraryButton.setToggleState (false, juce::sendNotificationSync);
+        run (1.0);
+    }
+    editor->setEditorScale (1.0f);
+    editor->header.libraryButton.setToggleState (true, juce::sendNotificationSync);
+    run (1.0);
+
     // Closing, it lets the live editor show through again.
     editor->header.libraryButton.setToggleState (false, juce::sendNotificationSync);
     EXPECT_FALSE (drawer.isOpaque());
+    run (3 * frame);
+    // Its panel, no longer blended by the drawer, draws itself at its alpha.
+    ASSERT_NE (drawer.panelLayer, nullptr);
+    const auto closing = drawEditor();
+    EXPECT_FALSE (drawer.panelLayer->composited);
+    drawer.panel.setVisible (false);
+    const auto withoutPanel = drawEditor();
+    drawer.panel.setVisible (true);
+    EXPECT_GT (largestDifference (drawersPart (closing), drawersPart (withoutPanel)), 8);
+
     run (1.0);
     EXPECT_FALSE (drawer.isVisible());
+    EXPECT_EQ (drawer.panelLayer, nullptr);
     EXPECT_FALSE (drawer.backdropCache->backdrop.isValid());
 }
