@@ -269,7 +269,12 @@ void ChordStrip::paint (juce::Graphics& g)
 
 void ChordStrip::paintWell (juce::Graphics& g, const Geometry& geo) const
 {
-    g.fillAll (Theme::surface);
+    {
+        // The well covers most of the strip: the surface is filled around it.
+        const juce::Graphics::ScopedSaveState state (g);
+        g.excludeClipRegion (geo.area.reduced (10.0f, 2.0f).getSmallestIntegerContainer().reduced (1));
+        g.fillAll (Theme::surface);
+    }
     g.setColour (Theme::line);
     g.fillRect (0, 0, getWidth(), 1);
 
