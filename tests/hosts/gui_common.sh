@@ -244,3 +244,26 @@ settled_editor_origin()
     sleep 0.5
     editor_window_origin && [ "$editor_x" = "$x" ] && [ "$editor_y" = "$y" ]
 }
+
+# Writes the notes vantor-chords renders with the plug-in's defaults to
+# $work/<name>.txt (and the file to <name>.mid): render_print <name> <render args>.
+render_print()
+{
+    local name=$1
+    shift
+    "$vantor_chords" render "$@" --print -o "$work/$name.mid" >"$work/$name.txt" 2>&1 \
+        || fail "vantor-chords render $* failed" "$work/$name.txt"
+}
+
+# Records the plug-in's MIDI output (vantor:out) into $work/midi.txt;
+# captured counts its lines, midi_check runs midi_check.py into check.txt.
+record_output()
+{
+    step="record the plug-in's output"
+    jack_midi_dump -a dump >"$work/midi.txt" 2>"$work/dump.log" &
+    track_interruptible $!
+    wait_for 10 has_port dump:input || fail "jack_midi_dump did not start" "$work/dump.log"
+    jack_connect vantor:out dump:input || fail "cannot connect vantor:out to the recorder"
+}
+captured() { wc -l <"$work/midi.txt"; }
+midi_check() { "$debian_python" "$here/midi_check.py" "$@" >"$work/check.txt" 2>&1; }

@@ -49,14 +49,6 @@ entry=$(layout_fact "library.row.$library_row.entry")
 "$editor_layout" render --pad $dragged_pad --library "$entry" "$work/renders/library-loaded.png" 2>>"$work/renders.log" \
     || fail "editor-layout render failed" "$work/renders.log"
 
-# The notes the renderer writes with the plug-in's defaults.
-render_print()
-{
-    local name=$1
-    shift
-    "$vantor_chords" render "$@" --print -o "$work/$name.mid" >"$work/$name.txt" 2>&1 \
-        || fail "vantor-chords render $* failed" "$work/$name.txt"
-}
 render_print held-chord --chords "$(layout_fact "pad.$held_pad.chord")"
 render_print dragged-chord --chords "$(layout_fact "pad.$dragged_pad.chord")"
 render_print library-chords "$entry"
@@ -68,13 +60,7 @@ start_jack_sync
 start_jalv_gtk "$uri"
 echo "the editor shows at +$editor_x+$editor_y in jalv's window $host_window"
 
-step="record the plug-in's output"
-jack_midi_dump -a dump >"$work/midi.txt" 2>"$work/dump.log" &
-track_interruptible $!
-wait_for 10 has_port dump:input || fail "jack_midi_dump did not start" "$work/dump.log"
-jack_connect vantor:out dump:input || fail "cannot connect vantor:out to the recorder"
-captured() { wc -l <"$work/midi.txt"; }
-midi_check() { "$debian_python" "$here/midi_check.py" "$@" >"$work/check.txt" 2>&1; }
+record_output
 
 step="1. the editor draws"
 check_drawing fresh "$work/renders/editor.png"

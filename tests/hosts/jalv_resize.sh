@@ -36,13 +36,6 @@ window_height=1000
 
 step="read the editor's layout at 100 %"
 read_layout
-render_print()
-{
-    local name=$1
-    shift
-    "$vantor_chords" render "$@" --print -o "$work/$name.mid" >"$work/$name.txt" 2>&1 \
-        || fail "vantor-chords render $* failed" "$work/$name.txt"
-}
 render_print pad-chord --chords "$(layout_fact "pad.$pad.chord")"
 
 start_xvfb
@@ -50,13 +43,7 @@ start_jack_sync
 start_jalv_gtk "$uri"
 echo "the editor shows at +$editor_x+$editor_y (${editor_width}x${editor_height}) in jalv's window $host_window"
 
-step="record the plug-in's output"
-jack_midi_dump -a dump >"$work/midi.txt" 2>"$work/dump.log" &
-track_interruptible $!
-wait_for 10 has_port dump:input || fail "jack_midi_dump did not start" "$work/dump.log"
-jack_connect vantor:out dump:input || fail "cannot connect vantor:out to the recorder"
-captured() { wc -l <"$work/midi.txt"; }
-midi_check() { "$debian_python" "$here/midi_check.py" "$@" >"$work/check.txt" 2>&1; }
+record_output
 
 # The editor's X window: the innermost window at the editor's origin.
 editor_window_size()

@@ -32,13 +32,6 @@ first=$(layout_fact "library.row.0.entry")
 second=$(layout_fact "library.row.1.entry")
 [ -n "$first" ] && [ -n "$second" ] || fail "the layout shows no library rows 0 and 1" "$work/layout.txt"
 
-render_print()
-{
-    local name=$1
-    shift
-    "$vantor_chords" render "$@" --print -o "$work/$name.mid" >"$work/$name.txt" 2>&1 \
-        || fail "vantor-chords render $* failed" "$work/$name.txt"
-}
 render_print first-chords "$first"
 render_print second-chords "$second"
 
@@ -47,13 +40,7 @@ start_jack_sync
 
 start_jalv_gtk "$uri"
 
-step="record the plug-in's output"
-jack_midi_dump -a dump >"$work/midi.txt" 2>"$work/dump.log" &
-track_interruptible $!
-wait_for 10 has_port dump:input || fail "jack_midi_dump did not start" "$work/dump.log"
-jack_connect vantor:out dump:input || fail "cannot connect vantor:out to the recorder"
-captured() { wc -l <"$work/midi.txt"; }
-midi_check() { "$debian_python" "$here/midi_check.py" "$@" >"$work/check.txt" 2>&1; }
+record_output
 
 # Space plays the strip; what it loops must be the named progression.
 hear_strip()
