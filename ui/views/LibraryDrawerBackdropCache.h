@@ -34,21 +34,20 @@ public:
     void draw (juce::Graphics& g, juce::Point<int> size, float backdropOpacity, bool coveredToo);
 
     /** Draws the opening drawer over the covered snapshot in one pass over
-        its device pixels: the backdrop at its opacity over the snapshot,
-        then the panel at panelAlpha, all blended a band of rows at a time
-        into `band`, which is
-        then copied 1:1. The panel comes as two RGB images at g's pixel
-        scale, its premultiplied colour and its alpha in all three bytes,
-        with their top left at panelOrigin in device pixels. Needs the
-        snapshot. */
+        its device pixels: the backdrop at backdropOpacity over the
+        snapshot, then the panel at panelOpacity, blended a band of rows at
+        a time into `band` and copied 1:1. The panel comes as two RGB images
+        at g's pixel scale, its premultiplied colour and its alpha in all
+        three bytes, with their top left at panelOrigin in device pixels.
+        Needs the snapshot. */
     void drawOpening (juce::Graphics& g, juce::Point<int> size, float backdropOpacity,
                       const juce::Image& panelColour, const juce::Image& panelAlpha,
                       juce::Point<int> panelOrigin, float panelOpacity);
 
     juce::Image covered;  // the drawer's size at `scale` pixels to the unit; null without a snapshot
     juce::Image backdrop; // the same size: snapshot, blurred snapshot, dimming
-    juce::Image band;     // the drawer's width: rows drawOpening blended last
-    static constexpr int bandRows = 32;
+    juce::Image band;     // the drawer's width, bandRows high: what drawOpening blended last
+    static constexpr int bandRows = 32; // 32 rows of a 200 % drawer fit in a core's cache
     float scale = 0.0f;   // the pixel scale the images are made for; 0 before the first
     int builds = 0;       // how many times the images were made
 
