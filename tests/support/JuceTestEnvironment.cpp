@@ -14,6 +14,10 @@ class JuceTestEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // Without a DISPLAY, JUCE connects to ":0", where a window test
+        // running beside this one may have its X server: stay headless.
+        if (const auto* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+            setenv ("DISPLAY", ":999", 1);
         juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         configHome = juce::File::createTempFile ("vantor-test-config");
         configHome.createDirectory();

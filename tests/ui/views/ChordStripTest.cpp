@@ -5,6 +5,7 @@
 #include "plugin/PlaybackHarness.h"
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/views/ChordStrip.h"
+#include "ui/views/ChordStripTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +18,8 @@ namespace
 using testing_support::Written;
 using Part = ChordStrip::SlotPart;
 
-/** A window-sized drag container with the strip at the bottom, as in the editor. */
-struct Window : juce::Component, juce::DragAndDropContainer
-{
-};
-
-cb::StripSlot slot (int rootOffset, cb::Quality quality, const char* roman, double bars = 1.0, int bass = -1)
-{
-    cb::StripSlot s;
-    s.chord.rootOffset = rootOffset;
-    s.chord.quality = quality;
-    s.chord.bassOffset = bass;
-    s.chord.roman = roman;
-    s.lengthBars = bars;
-    return s;
-}
-
-juce::var padPayload (int root, int quality, int bass, const char* roman, const char* name)
-{
-    auto* object = new juce::DynamicObject();
-    object->setProperty ("padChord", true);
-    object->setProperty ("root", root);
-    object->setProperty ("quality", quality);
-    object->setProperty ("bass", bass);
-    object->setProperty ("roman", roman);
-    object->setProperty ("name", name);
-    return juce::var (object);
-}
+using chord_strip_testing::padPayload;
+using chord_strip_testing::slot;
 
 /** Slots of these lengths, each with its own numeral ("0", "1", ...) so
     that every card can be told apart. */
@@ -74,44 +50,12 @@ juce::KeyPress key (int code, int modifiers = 0)
     return { code, juce::ModifierKeys (modifiers), 0 };
 }
 
-class ChordStripTest : public ::testing::Test
+class ChordStripTest : public chord_strip_testing::ChordStripCardsTest
 {
 public:
     ChordStripTest()
     {
-        window.setSize (900, 560);
-        window.addAndMakeVisible (strip);
-        strip.setBounds (0, 472, 900, 88);
         strip.onSelectionChanged = [this] (int index) { selections.push_back (index); };
-    }
-
-    /** The strip holds these slots (I, IV, V, vi in C major unless given). */
-    void fill (std::vector<cb::StripSlot> slots = { slot (0, cb::Quality::Major, "I"), slot (5, cb::Quality::Major, "IV"),
-                                                    slot (7, cb::Quality::Major, "V"), slot (9, cb::Quality::Minor, "vi") })
-    {
-        processor().strip.slots.clear();
-        for (const auto& s : slots)
-            processor().strip.add (s);
-        processor().stripChanged();
-        strip.refresh();
-        tick();
-    }
-
-    void tick (float seconds = 0.0f)
-    {
-        strip.tickAnimations (0.0f);
-        for (auto t = 0.0f; t < seconds; t += 1.0f / 60.0f)
-            strip.tickAnimations (1.0f / 60.0f);
-    }
-
-    VantorChordsProcessor& processor() { return host.processor; }
-
-    std::vector<std::string> romans()
-    {
-        std::vector<std::string> out;
-        for (const auto& s : processor().strip.slots)
-            out.push_back (s.chord.roman);
-        return out;
     }
 
     /** A MIDI keyboard key goes down or up in the next audio block. */
@@ -129,16 +73,8 @@ public:
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) mode));
     }
 
-    /** Points on card i, in the strip's coordinates. */
-    juce::Point<float> body (int i) const { return { strip.cards[(size_t) i].x.value + strip.cards[(size_t) i].w.value / 2.0f, 30.0f }; }
-    juce::Point<float> pill (int i) const { return { strip.cards[(size_t) i].x.value + 20.0f, 55.0f }; }
     juce::Point<float> cross (int i) const { return strip.cardRects (i).remove.getCentre(); }
     juce::Point<float> emptyWell() const { return { 700.0f, 44.0f }; }
-
-    juce::DragAndDropTarget::SourceDetails drag (const juce::var& payload, float x)
-    {
-        return { payload, nullptr, { juce::roundToInt (x), 44 } };
-    }
 
     /** The pointer comes onto card i, up onto its ×, and clicks there. */
     void clickCross (int i)
@@ -148,10 +84,6 @@ public:
         mouse.click (cross (i));
     }
 
-    testing_support::Host host;
-    ChordStrip strip { host.processor };
-    Window window;
-    MouseEvents mouse { strip };
     std::vector<int> selections;
 };
 } // namespace

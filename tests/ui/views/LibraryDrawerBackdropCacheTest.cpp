@@ -4,31 +4,20 @@
 #include "ui/views/LibraryDrawer.h"
 #include "ui/views/LibraryDrawerBackdropCache.h"
 #include "ui/views/LibraryDrawerPanelLayer.h"
+#include "tests/ui/views/LibraryDrawerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
+using namespace library_drawer_test;
+
 namespace
 {
-constexpr double frame = 1.0 / 60.0;
-
 // Drawing a layer at a fraction of its alpha, JUCE rounds twice (the alpha
 // into the pixel, then the blend); one blended pass differs by up to this.
 constexpr int layeringRounding = 3;
-
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-    auto largest = 0;
-    for (int y = 0; y < da.height; ++y)
-        for (int x = 0; x < da.width; ++x)
-            for (int c = 0; c < 4; ++c)
-                largest = juce::jmax (largest, std::abs ((int) da.getPixelPointer (x, y)[c] - (int) db.getPixelPointer (x, y)[c]));
-    return largest;
-}
 
 /** An opaque snapshot with hard edges: stripes, and a block in one corner. */
 juce::Image coveredPattern (int width, int height)
@@ -209,20 +198,9 @@ TEST (LibraryDrawerBackdropCache, AnOpeningFrameIsItsLayersDrawnOneOverAnother)
 
 /** The drawer opened through the LIBRARY button in an editor drawn as its
     window draws it, at the editor's scale. */
-class LibraryDrawerBackdropInEditorTest : public ::testing::Test
+class LibraryDrawerBackdropInEditorTest : public DrawerInEditor
 {
 protected:
-    VantorChordsProcessor processor;
-    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (processor);
-    LibraryDrawer& drawer = editor->library;
-    double now = 100.0;
-
-    void run (double seconds)
-    {
-        for (auto end = now + seconds; now < end - 1.0e-9;)
-            editor->frameCallback (now += frame);
-    }
-
     juce::Image drawEditor()
     {
         juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);

@@ -2,10 +2,13 @@
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/views/LibraryDrawer.h"
 #include "ui/views/LibraryDrawerBlur.h"
+#include "tests/ui/views/LibraryDrawerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+using library_drawer_test::largestDifference;
 
 namespace
 {
@@ -47,19 +50,6 @@ juce::Image convolved (const juce::Image& source, int size, float radius)
         }
     }
     return result;
-}
-
-/** The largest difference of any channel of any pixel. */
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-    auto largest = 0;
-    for (int y = 0; y < da.height; ++y)
-        for (int x = 0; x < da.width; ++x)
-            for (int c = 0; c < 4; ++c)
-                largest = juce::jmax (largest, std::abs ((int) da.getPixelPointer (x, y)[c] - (int) db.getPixelPointer (x, y)[c]));
-    return largest;
 }
 
 /** Opaque red on the left, half-transparent blue on the right, a green band

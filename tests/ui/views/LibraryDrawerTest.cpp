@@ -16,8 +16,6 @@ using namespace library_drawer_test;
 
 namespace
 {
-constexpr double frame = 1.0 / 60.0;
-
 const juce::String dot { juce::CharPointer_UTF8 (" \xc2\xb7 ") };
 
 juce::String utf8 (const char* text)
@@ -27,20 +25,9 @@ juce::String utf8 (const char* text)
 
 /** The drawer inside a real editor, opened and closed through the editor's
     LIBRARY button, as a user does. */
-class LibraryDrawerTest : public ::testing::Test
+class LibraryDrawerTest : public DrawerInEditor
 {
 protected:
-    VantorChordsProcessor processor;
-    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (processor);
-    LibraryDrawer& drawer = editor->library;
-    double now = 100.0;
-
-    void run (double seconds)
-    {
-        for (auto end = now + seconds; now < end - 1.0e-9;)
-            editor->frameCallback (now += frame);
-    }
-
     void clickLibrary (bool on) { editor->header.libraryButton.setToggleState (on, juce::sendNotificationSync); }
 
     void open()

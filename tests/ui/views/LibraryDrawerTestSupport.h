@@ -4,9 +4,12 @@
 #include "support/MouseEvents.h"
 #include "ui/views/LibraryDrawer.h"
 #include "ui/views/LibraryDrawerRow.h"
+#include "ui/editor/VantorChordsEditor.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace juce
@@ -18,6 +21,37 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace library_drawer_test
 {
+constexpr double frame = 1.0 / 60.0;
+
+/** The drawer inside a real editor, whose clock a test runs. */
+class DrawerInEditor : public ::testing::Test
+{
+protected:
+    VantorChordsProcessor processor;
+    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (processor);
+    LibraryDrawer& drawer = editor->library;
+    double now = 100.0;
+
+    void run (double seconds)
+    {
+        for (auto end = now + seconds; now < end - 1.0e-9;)
+            editor->frameCallback (now += frame);
+    }
+};
+
+/** The largest difference of any channel of any pixel of two ARGB images of one size. */
+inline int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+    auto largest = 0;
+    for (int y = 0; y < da.height; ++y)
+        for (int x = 0; x < da.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                largest = juce::jmax (largest, std::abs ((int) da.getPixelPointer (x, y)[c] - (int) db.getPixelPointer (x, y)[c]));
+    return largest;
+}
+
 /** Delivers every message posted so far (a text editor's callbacks, change messages). */
 inline void deliverMessages()
 {
