@@ -67,9 +67,10 @@ void LibraryDrawer::PanelLayer::renderPlanes (float pixelScale)
 
 void LibraryDrawer::PanelLayer::paint (juce::Graphics& g)
 {
-    const auto& drawn = render (g.getInternalContext().getPhysicalPixelScaleFactor());
     if (composited)
-        return;
+        return; // the drawer has blended the image already
+
+    const auto& drawn = render (g.getInternalContext().getPhysicalPixelScaleFactor());
 
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
     g.drawImageTransformed (drawn, juce::AffineTransform::scale ((float) owner.getWidth() / (float) drawn.getWidth(),
