@@ -72,6 +72,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
         deviceNotice = std::make_unique<DeviceNotice>();
         deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
         content.addChildComponent (*deviceNotice);
+        windowScale = std::make_unique<StandaloneWindowScale>();
     }
     content.addAndMakeVisible (focusRing);
     addAndMakeVisible (sizeCorner);
@@ -264,7 +265,17 @@ int VantorChordsEditor::frameCallback (double timestampSeconds)
     auto dt = lastFrameTime < 0.0 ? firstFrameStep : timestampSeconds - lastFrameTime;
     dt = juce::jlimit (0.0, (double) maxFrameStep, dt);
     lastFrameTime = timestampSeconds;
+    scaleWindowFrame();
     return advance ((float) dt);
+}
+
+void VantorChordsEditor::scaleWindowFrame()
+{
+    if (windowScale == nullptr)
+        return;
+    // The frame's change squeezes the editor for a moment: no size from the user.
+    const juce::ScopedValueSetter<bool> applying (applyingScale, true);
+    windowScale->update (*this, editorScale);
 }
 
 int VantorChordsEditor::advance (float dt)

@@ -7,6 +7,7 @@
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
+#include "ui/editor/StandaloneWindowScale.h"
 #include "ui/library/LibraryDrawer.h"
 #include "ui/pads/PadGrid.h"
 #include "ui/panels/StylePanel.h"
@@ -125,6 +126,7 @@ public:
     HostHint hostHint;
     std::unique_ptr<StandaloneBar> standaloneBar; // the Standalone app only
     std::unique_ptr<DeviceNotice> deviceNotice;   // the Standalone app only
+    std::unique_ptr<StandaloneWindowScale> windowScale; // the Standalone app only
     FocusRing focusRing { *this };
     EditorSizeCorner sizeCorner { *this, sizeLimits };
 
@@ -140,6 +142,8 @@ private:
     void scaleChanged (bool chosenByUser);
     /** The size a project saved (or the last one chosen) for a new editor. */
     float initialScale() const;
+    /** The Standalone's window frame takes the editor's scale. */
+    void scaleWindowFrame();
     void followSavedSize();
     void libraryToggled (bool open);
     void closeLibrary();
