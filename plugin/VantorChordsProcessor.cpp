@@ -324,12 +324,14 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
     auto* head = getPlayHead();
     const auto position = head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
     if (! position)
-        return { hostWasPlaying, std::nullopt };
+        return { hostWasPlaying, std::nullopt, std::nullopt, std::nullopt, false };
 
-    const auto bpm = position->getBpm();
-    lastTempo = bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm) ? *bpm : 0.0;
-    if (lastTempo > 0.0)
+    // A report without a tempo keeps the last one.
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm))
+    {
+        lastTempo = *bpm;
         hostBpm.store (lastTempo);
+    }
 
     // Starting the host transport stops our own loop; stopping it does not.
     const auto hostPlaying = position->getIsPlaying();
@@ -337,7 +339,11 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
         engine.stopPending.request (engine.commandsRun);
     hostWasPlaying = hostPlaying;
 
-    return { hostPlaying, beatOf (*position) };
+    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
+    // of which JUCE passes on only the frame.
+    const auto samples = position->getTimeInSamples();
+    return { hostPlaying, beatOf (*position), samples.hasValue() ? std::optional<int64_t> (*samples) : std::nullopt,
+             loopOf (*position), true };
 }
 
 double VantorChordsProcessor::blockTempo() const noexcept
@@ -345,15 +351,20 @@ double VantorChordsProcessor::blockTempo() const noexcept
     return lastTempo > 0.0 ? lastTempo : ownTempoBpm.load();
 }
 
-std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position) const
+std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position)
 {
     if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
         return *ppq;
-    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
-    // of which JUCE passes on the frame.
-    if (const auto samples = position.getTimeInSamples(); samples.hasValue())
-        return (double) *samples / engine.sampleRate * blockTempo() / 60.0;
     return std::nullopt;
+}
+
+std::optional<cb::HostLoop> VantorChordsProcessor::loopOf (const juce::AudioPlayHead::PositionInfo& position)
+{
+    const auto points = position.getLoopPoints();
+    if (! position.getIsLooping() || ! points.hasValue() || ! std::isfinite (points->ppqStart)
+        || ! std::isfinite (points->ppqEnd) || points->ppqEnd <= points->ppqStart)
+        return std::nullopt;
+    return cb::HostLoop { points->ppqStart, points->ppqEnd };
 }
 
 const Compiled* VantorChordsProcessor::syncSequence()

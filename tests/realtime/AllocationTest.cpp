@@ -149,6 +149,27 @@ TEST (AudioThreadAllocations, FollowingTheHostAllocatesNothing)
     host.playHead.answers = false; // a host that reports only changes
     run (20, false);
     host.playHead.answers = true;
+
+    // A tempo that drifts inside the blocks, a host loop that ends inside
+    // them, and a host that reports only a time in samples.
+    host.playHead.loop = juce::AudioPlayHead::LoopPoints { 1.0, 1.1 };
+    beat = 1.0;
+    for (int i = 0; i < 40; ++i)
+    {
+        host.playHead.bpm = 133.0 + 0.5 * i;
+        run (1, false);
+        if (beat >= 1.1)
+            beat -= 0.1;
+    }
+    host.playHead.loop.reset();
+    host.playHead.ppq.reset();
+    for (int64_t sample = 0; sample < 40 * 512; sample += 512)
+    {
+        host.playHead.samples = sample;
+        host.playHead.bpm = 90.0 + (double) sample / 512.0;
+        midi.clear();
+        host.processor.processBlock (buffer, midi);
+    }
     host.playHead.playing = false;
     run (2, false);
     EXPECT_EQ (scope.calls(), 0);
