@@ -183,6 +183,7 @@ VantorChordsProcessor::VantorChordsProcessor()
 {
     stopTreeFlushTimer (apvts);
     keyPlayer.prepare();
+    engine.feeder = &keyPlayer;
     for (const auto& id : parameterIds())
         apvts.addParameterListener (id, this);
 
@@ -286,9 +287,19 @@ void VantorChordsProcessor::setStateInformation (const void* data, int sizeInByt
     if (! parsed)
         return;
 
-    // Parameters the document does not mention end at their defaults.
+    // The parsed tree holds every parameter (those the document does not
+    // mention at their defaults). Each moves once, straight to its final
+    // value, and only if it changes: a host recording automation, and the
+    // audio thread, never see anything in between.
     for (auto* parameter : getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto child = parsed->parameters.getChildWithProperty ("id", ranged->getParameterID());
+            const auto value = child.isValid() ? ranged->convertTo0to1 ((float) child.getProperty ("value"))
+                                               : ranged->getDefaultValue();
+            if (value != ranged->getValue())
+                ranged->setValueNotifyingHost (value);
+        }
     apvts.replaceState (parsed->parameters);
 
     keyPlayer.requestRelease();
@@ -358,11 +369,10 @@ std::optional<cb::HostLoop> VantorChordsProcessor::loopOf (const juce::AudioPlay
 
 const Compiled* VantorChordsProcessor::syncSequence()
 {
-    const auto* sequence = engine.current.load();
+    const auto* sequence = engine.acquireSequence();
     if (sequence == nullptr)
         return nullptr;
 
-    engine.acknowledgedGeneration.store (sequence->generation);
     if (sequence->generation != engine.lastGeneration)
     {
         engine.lastGeneration = sequence->generation;
@@ -382,7 +392,8 @@ void VantorChordsProcessor::publishPlayback()
 void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
-    keyPlayer.process (midi, keyChords.acquire(), keysMode(), engine);
+    keyPlayer.take (midi, keyChords.acquire(), keysMode());
+    engine.beginBlock (midi);
     const auto numSamples = buffer.getNumSamples();
     const auto transport = readPlayHead();
     const auto samplesPerBeat = engine.sampleRate * 60.0 / blockTempo();
@@ -392,6 +403,7 @@ void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto* sequence = syncSequence();
     if (! followHost (sequence, samplesPerBeat, numSamples, midi))
         playOwnLoop (sequence, samplesPerBeat, numSamples, midi);
+    keyPlayer.finish (engine, midi);
 
     publishPlayback();
     playInstrument (buffer, midi);
@@ -489,11 +501,12 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
 void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    keyPlayer.bypass (engine, midi);
+    engine.beginBlock (midi);
     const auto transport = readPlayHead();
     hostFollower.track (transport, engine.sampleRate * 60.0 / blockTempo(), buffer.getNumSamples());
     engine.drainCommands (midi, true);
     syncSequence();
-    keyPlayer.releaseAll (engine, midi, 0);
 
     // Everything is released; our own loop's position freezes and the next
     // resync brings back the notes due there when the bypass ends. Following

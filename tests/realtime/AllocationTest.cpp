@@ -273,3 +273,48 @@ TEST (AudioThreadAllocations, PreviewInstrumentRenderAllocatesNothing)
     }
     EXPECT_EQ (scope.calls(), 0);
 }
+
+TEST (AudioThreadAllocations, KeysPairedAcrossBypassAndMergedWithPlaybackAllocateNothing)
+{
+    Host host;
+    auto& processor = host.processor;
+    processor.strip = cb::toStrip (VantorChordsProcessor::library().entries[0]);
+    processor.stripChanged();
+    auto* keys = processor.apvts.getParameter ("keys");
+    keys->setValueNotifyingHost (keys->convertTo0to1 (2.0f));
+    processor.timerCallback();
+    std::vector<cb::NoteEvent> dense;
+    for (int i = 0; i < 64; ++i)
+        dense.push_back ({ i / 16.0, 0.2, 48 + i % 24, 100 });
+    processor.engine.setSequence (notes (dense), 4.0, true);
+    processor.engine.play();
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (262144);
+    auto block = [&] (int presses, bool bypassed, int channels)
+    {
+        midi.clear();
+        // Overlapping presses of the strip's keys on several channels: the
+        // chords interleave with the sequence's notes of the same pitches.
+        for (int k = 0; k < presses; ++k)
+        {
+            const auto note = 48 + (k % 4 == 3 ? 5 : (k % 4) * 2);
+            const auto channel = 1 + k % channels;
+            midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), k % 300);
+            midi.addEvent (juce::MidiMessage::noteOff (channel, note), 200 + k % 300);
+        }
+        if (bypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+    };
+
+    CountingScope scope;
+    for (int i = 0; i < 100; ++i)
+        block (32, false, 3);
+    block (16, true, 3);
+    block (5000, false, 16); // past the room of one block's key events
+    block (0, false, 1);
+    EXPECT_EQ (scope.calls(), 0);
+}
