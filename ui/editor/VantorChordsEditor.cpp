@@ -68,7 +68,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     if (processorRef.isStandalone())
     {
         standaloneBar = std::make_unique<StandaloneBar> (processorRef);
-        content.addAndMakeVisible (*standaloneBar);
+        header.addAndMakeVisible (*standaloneBar); // in the header's row, also for Tab
         deviceNotice = std::make_unique<DeviceNotice>();
         deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
         content.addChildComponent (*deviceNotice);
@@ -82,6 +82,10 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
 
     setTitle ("Vantor Chords");
     setWantsKeyboardFocus (true);
+    // Tab goes round the editor's own controls, in the order they are seen;
+    // the editor itself and the window around it (the Standalone's Options)
+    // are no stops.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
     // Sees every click inside, to give the focus back from a control (mouseDown).
     addMouseListener (this, true);
     processorRef.changeBroadcaster.addChangeListener (this);
@@ -123,17 +127,22 @@ void VantorChordsEditor::Content::paint (juce::Graphics& g)
     g.fillAll (Theme::bg);
 }
 
+std::unique_ptr<juce::ComponentTraverser> VantorChordsEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<ReadingOrderFocusTraverser>();
+}
+
 std::unique_ptr<juce::ComponentTraverser> VantorChordsEditor::Content::createKeyboardFocusTraverser()
 {
     // A focus given to the content goes to the editor, as it did when the
     // views were the editor's own children, never to the content's first control.
-    struct Traverser : juce::KeyboardFocusTraverser
+    struct Traverser : ReadingOrderFocusTraverser
     {
         explicit Traverser (juce::Component& contentComponent) : owner (contentComponent) {}
 
         juce::Component* getDefaultComponent (juce::Component* parentComponent) override
         {
-            return parentComponent == &owner ? nullptr : juce::KeyboardFocusTraverser::getDefaultComponent (parentComponent);
+            return parentComponent == &owner ? nullptr : ReadingOrderFocusTraverser::getDefaultComponent (parentComponent);
         }
 
         juce::Component& owner;

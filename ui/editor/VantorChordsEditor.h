@@ -15,6 +15,7 @@
 #include "ui/strip/ChordStrip.h"
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/widgets/FocusRing.h"
+#include "ui/widgets/ReadingOrderFocusTraverser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -57,6 +58,7 @@ public:
     void visibilityChanged() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     /** One frame of the clock at a timestamp in seconds: host-activity watch,
         then every animated descendant advances. Returns how many components
