@@ -221,6 +221,12 @@ const cb::Library& VantorChordsProcessor::library()
     return shared;
 }
 
+const cb::NextChordCorpus& VantorChordsProcessor::nextChordCorpus()
+{
+    static const cb::NextChordCorpus shared = cb::corpusOf (library());
+    return shared;
+}
+
 VantorChordsProcessor::VantorChordsProcessor()
     : juce::AudioProcessor (busesForThisWrapper()),
       messageWork (std::make_unique<MessageThreadWork> (static_cast<MessageThreadWork::Client&> (*this))),

@@ -4,6 +4,7 @@
 #include "engine/KeyMap.h"
 #include "engine/ParamValues.h"
 #include "library/Library.h"
+#include "library/NextChordCorpus.h"
 #include "library/Strip.h"
 #include "plugin/EditHistory.h"
 #include "plugin/FallbackClock.h"
@@ -45,6 +46,10 @@ public:
     /** The progression library shared by every instance, loaded from the
         embedded document on first use; empty if that document is malformed. */
     static const cb::Library& library();
+
+    /** What follows what in the built-in library, for suggesting the next
+        chord; counted on first use. */
+    static const cb::NextChordCorpus& nextChordCorpus();
 
     /** A library parsed from a document, or an empty one if it is malformed. */
     static cb::Library libraryFrom (const juce::String& json);
