@@ -11,6 +11,7 @@
 #include "plugin/HostFollower.h"
 #include "plugin/KeyPlayer.h"
 #include "plugin/MessageThreadWork.h"
+#include "plugin/PadSourceState.h"
 #include "plugin/PreviewEngine.h"
 #include "plugin/PreviewInstrument.h"
 #include "plugin/StandaloneSettings.h"
@@ -141,6 +142,11 @@ public:
     /** Called by editor components after they change the strip or the seed. */
     void stripChanged();
 
+    /** Recomputes the pads the grid shows and hands their chords to the
+        keys: after the pads' source or followed card changes, and with every
+        rebuild. Message thread; allocates. */
+    void publishPads();
+
 private:
     std::unique_ptr<MessageThreadWork> messageWork; // before everything that uses it
 
@@ -153,6 +159,7 @@ public:
     cb::PreviewEngine engine;
     cb::KeyPlayer keyPlayer;
     cb::Published<cb::KeyChords> keyChords; // rebuilt with the preview
+    PadSourceState padSources { nextChordCorpus() }; // what the pads offer; before the first rebuild
 
     std::atomic<double> hostBpm { 0.0 };
     std::atomic<int32_t> blockCounter { 0 };
