@@ -117,8 +117,8 @@ TEST (UserLibraryLoader, EachDocumentKeepsToItsOwnFields)
           cb::Library::Source::builtIn, "user's own" },
         { "a built-in id in the user's document", R"([{"id": "pop-1", "name": "X", "genre": "My progressions", "scale": "Major", )" + twoChords + "}]",
           cb::Library::Source::user, "begin with \"my-\"" },
-        { "a built-in genre in the user's document", R"([{"id": "my-1", "name": "X", "genre": "Pop", "scale": "Major", )" + twoChords + "}]",
-          cb::Library::Source::user, "unknown genre" },
+        { "any genre on a user entry loads (it is shown under My progressions)",
+          R"([{"id": "my-1", "name": "X", "genre": "Pop", "scale": "Major", )" + twoChords + "}]", cb::Library::Source::user, nullptr },
         { "an inversion out of range", userDocument (twoChords + R"(, "inversions": [4, null])"), cb::Library::Source::user, "inversion" },
         { "inversions of the wrong length", userDocument (twoChords + R"(, "inversions": [1])"), cb::Library::Source::user, "one entry per chord" },
         { "a key out of range", userDocument (twoChords + R"(, "key": 12)"), cb::Library::Source::user, "\"key\"" },
@@ -132,7 +132,11 @@ TEST (UserLibraryLoader, EachDocumentKeepsToItsOwnFields)
         SCOPED_TRACE (c.what);
         if (c.messagePart == nullptr)
         {
-            EXPECT_NO_THROW (cb::Library::fromJson (c.document, c.source));
+            EXPECT_NO_THROW (
+            {
+                for (const auto& entry : cb::Library::fromJson (c.document, c.source).entries)
+                    EXPECT_EQ (entry.genre, c.source == cb::Library::Source::user ? cb::Library::usersGenre() : "Pop");
+            });
             continue;
         }
         try
