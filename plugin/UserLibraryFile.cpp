@@ -32,6 +32,24 @@ juce::String quoted (const juce::File& file)
     return "\"" + file.getFullPathName() + "\"";
 }
 
+/** Creates the folder and those above it; another instance creating them
+    at the same moment is no failure. The error, or empty. */
+juce::String createFolder (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return {};
+    if (const auto parent = folder.getParentDirectory(); parent != folder)
+        if (const auto failed = createFolder (parent); failed.isNotEmpty())
+            return failed;
+
+    if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0)
+        return {};
+    const auto error = errno;
+    if (error == EEXIST && folder.isDirectory())
+        return {};
+    return "Could not create " + quoted (folder) + " (" + systemError (error) + ")";
+}
+
 /** The whole file as read, or why it could not be read. */
 struct WholeFile
 {
@@ -247,11 +265,8 @@ juce::String UserLibraryFile::writeHoldingLock (const Elements& elements) const
 
 UserLibraryFile::Result UserLibraryFile::change (const Edit& edit)
 {
-    const auto folder = documentFile.getParentDirectory();
-    // Another instance may create the folder at the same moment.
-    if (! folder.isDirectory())
-        if (const auto created = folder.createDirectory(); created.failed() && ! folder.isDirectory())
-            return { false, "Could not create " + quoted (folder) + ": " + created.getErrorMessage() };
+    if (const auto failed = createFolder (documentFile.getParentDirectory()); failed.isNotEmpty())
+        return { false, failed };
 
     const ExclusiveFileLock lock (lockFileFor (documentFile), lockTimeoutMs);
     if (! lock.isHeld())

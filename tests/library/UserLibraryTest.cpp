@@ -150,3 +150,67 @@ TEST (UserLibraryLoader, EachDocumentKeepsToItsOwnFields)
         }
     }
 }
+
+TEST (UserLibraryDocument, EntriesThisVersionCannotReadAreKeptAsTheirOwnText)
+{
+    const auto chords = std::string (R"("chords": [{"r": "I", "q": "maj"}, {"r": "V", "q": "7"}])");
+    // As a newer version or a hand edit may leave them: fields this version
+    // does not know, odd spacing, brackets and quotes inside strings.
+    const std::vector<std::string> texts {
+        R"({"id": "my-good", "name": "Good", "genre": "My progressions", "scale": "Major", )" + chords + R"(, "colour": "teal"})",
+        R"({"id": "my-newer", "name": "Newer, [quality]", "genre": "My progressions", "scale": "Major",
+      "chords": [{"r": "I", "q": "maj13#11"}]})",
+        R"({ "id" : "my-scale", "name": "Scale \"x\" {", "note": 'a ] and a \' , too', "genre": "My progressions", "scale": "Hirajoshi", )" + chords + "}",
+        R"({"id": "my-pop", "name": "Hand edited", "genre": "Pop", "scale": "Dorian", )" + chords + "}",
+        R"({"id": "my-good", "name": "Same id", "genre": "My progressions", "scale": "Major", )" + chords + "}",
+        "42",
+    };
+    std::string document = "[\n";
+    for (size_t i = 0; i < texts.size(); ++i)
+        document += (i == 0 ? "  " : " ,\n\t") + texts[i];
+    document += ",\n]";
+
+    const auto elements = cb::UserLibrary::readDocument (juce::String::fromUTF8 (document.c_str()));
+
+    ASSERT_EQ (elements.size(), texts.size());
+    const std::vector<bool> readable { true, false, false, true, false, false };
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        SCOPED_TRACE (texts[i]);
+        EXPECT_EQ (elements[i].text.toStdString(), texts[i]);
+        EXPECT_EQ (elements[i].entry.has_value(), readable[i]);
+        EXPECT_EQ (elements[i].problem.isEmpty(), readable[i]) << elements[i].problem;
+    }
+    EXPECT_EQ (elements[3].entry->genre, cb::Library::usersGenre()); // shown under My progressions
+    EXPECT_EQ (elements[3].entry->scale, cb::Scale::Dorian);
+
+    // Each reason once, with the entry's name (or its place when it has none).
+    EXPECT_TRUE (elements[1].problem.contains ("\"Newer, [quality]\"") && elements[1].problem.contains ("maj13#11")) << elements[1].problem;
+    EXPECT_TRUE (elements[2].problem.contains ("Hirajoshi")) << elements[2].problem;
+    EXPECT_TRUE (elements[4].problem.contains ("\"Same id\"") && elements[4].problem.contains ("same id")) << elements[4].problem;
+    EXPECT_TRUE (elements[5].problem.contains ("entry 6")) << elements[5].problem;
+
+    // Written back, every element is its own text again.
+    const auto again = cb::UserLibrary::readDocument (cb::UserLibrary::writeDocument (elements));
+    ASSERT_EQ (again.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ (again[i].text.toStdString(), texts[i]);
+
+    // A rename keeps what this version does not know about the entry.
+    const auto renamed = cb::UserLibrary::renamed (elements[3], "Renamed");
+    EXPECT_EQ (renamed.entry->name, "Renamed");
+    const auto reread = cb::UserLibrary::readDocument ("[" + renamed.text + "]");
+    ASSERT_TRUE (reread[0].entry.has_value());
+    EXPECT_EQ (reread[0].entry->name, "Renamed");
+    EXPECT_TRUE (renamed.text.contains ("\"genre\": \"Pop\"")) << renamed.text;
+    EXPECT_TRUE (cb::UserLibrary::renamed (elements[0], "Teal").text.contains ("\"colour\": \"teal\""));
+}
+
+TEST (UserLibraryDocument, AWholeDocumentThatDoesNotParseIsDamaged)
+{
+    for (const auto* text : { "", "[{\"id\": \"my-1\"", "{\"id\": \"my-1\"}", "not json" })
+    {
+        SCOPED_TRACE (text);
+        EXPECT_THROW (cb::UserLibrary::readDocument (text), cb::LibraryError);
+    }
+}
