@@ -6,7 +6,7 @@
 #include "library/UserLibrary.h"
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
-#include "ui/views/LibraryDrawer.h"
+#include "ui/library/LibraryDrawer.h"
 
 #include <gtest/gtest.h>
 
