@@ -94,13 +94,13 @@ WholeFile readWhole (const juce::File& file)
 }
 
 /** Writes all the bytes into a new file and checks that they are all on
-    disk; the error, or empty. A write or flush that falls short (a full
-    disk, a file size limit) fails here rather than later as a short file. */
+    disk; why not, or empty. A write or flush that falls short (a full disk,
+    a file size limit) fails here rather than later as a short file. */
 juce::String writeWhole (const juce::File& file, const std::string& bytes)
 {
     const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)
-        return "could not create " + quoted (file) + " (" + systemError (errno) + ")";
+        return systemError (errno);
 
     juce::String error;
     size_t written = 0;
@@ -109,20 +109,20 @@ juce::String writeWhole (const juce::File& file, const std::string& bytes)
         const auto put = ::write (descriptor, bytes.data() + written, bytes.size() - written);
         if (put > 0)
             written += (size_t) put;
-        else if (put < 0 && errno != EINTR)
-            error = "could not write " + quoted (file) + " (" + systemError (errno) + ")";
         else if (put == 0)
-            error = "could not write " + quoted (file);
+            error = "nothing more could be written";
+        else if (errno != EINTR)
+            error = systemError (errno);
     }
     if (error.isEmpty() && ::fsync (descriptor) != 0)
-        error = "could not write " + quoted (file) + " to disk (" + systemError (errno) + ")";
+        error = systemError (errno);
     if (::close (descriptor) != 0 && error.isEmpty())
-        error = "could not write " + quoted (file) + " (" + systemError (errno) + ")";
+        error = systemError (errno);
 
     // The file itself says whether the whole document is in it.
     struct stat info {};
     if (error.isEmpty() && (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || (size_t) info.st_size != bytes.size()))
-        error = "only part of the document reached " + quoted (file);
+        error = "only part of it reached the disk";
     return error;
 }
 
@@ -149,8 +149,7 @@ juce::String unreadText (const Elements& elements)
     if (problems.isEmpty())
         return {};
     if (problems.size() == 1)
-        return "One progression could not be read by this version and is kept in the file as it is: "
-               + problems[0] + ".";
+        return problems[0] + " could not be read by this version; it is kept in the file as it is.";
     return juce::String (problems.size()) + " progressions could not be read by this version and are kept in the file as they are: "
            + problems.joinIntoString ("; ") + ".";
 }
@@ -198,8 +197,8 @@ std::optional<Elements> UserLibraryFile::readHoldingLock()
         return Elements();
     if (read.error.isNotEmpty())
     {
-        readError = "My progressions " + read.error + ": " + quoted (documentFile)
-                    + " is left as it is and nothing is saved until it can be read.";
+        readError = "My progressions " + read.error + "; nothing is saved until they can be read, and "
+                    + quoted (documentFile) + " is left as it is.";
         return std::nullopt;
     }
 
@@ -256,10 +255,10 @@ juce::String UserLibraryFile::writeHoldingLock (const Elements& elements) const
 {
     const juce::TemporaryFile temporary (documentFile); // deleted again unless it replaced the file
     if (const auto failed = writeWhole (temporary.getFile(), UserLibrary::writeDocument (elements).toStdString()); failed.isNotEmpty())
-        return "Not saved: " + failed + "; My progressions are as they were.";
+        return "Not saved (" + failed + "); My progressions are as they were.";
 
     if (::rename (temporary.getFile().getFullPathName().toRawUTF8(), documentFile.getFullPathName().toRawUTF8()) != 0)
-        return "Not saved: could not replace " + quoted (documentFile) + " (" + systemError (errno) + ").";
+        return "Not saved (" + systemError (errno) + "); My progressions are as they were.";
     return {};
 }
 
