@@ -1,3 +1,4 @@
+#include "BinaryData.h"
 #include "engine/LibraryError.h"
 #include "library/Library.h"
 #include "library/UserLibrary.h"
@@ -213,4 +214,41 @@ TEST (UserLibraryDocument, AWholeDocumentThatDoesNotParseIsDamaged)
         SCOPED_TRACE (text);
         EXPECT_THROW (cb::UserLibrary::readDocument (text), cb::LibraryError);
     }
+}
+
+TEST (UserLibraryDocument, EveryElementOfADocumentIsFoundWithItsExactText)
+{
+    // The built-in document: 220 entries this reader refuses (their ids are
+    // not the user's), with every kind of value and string in them.
+    const auto builtIn = juce::String::fromUTF8 (BinaryData::library_json, BinaryData::library_jsonSize);
+    const auto elements = cb::UserLibrary::readDocument (builtIn);
+    ASSERT_EQ (elements.size(), cb::Library::fromJson (builtIn).entries.size());
+
+    // Each element's text is a piece of the document, in order, and reads
+    // back as the element it was.
+    int from = 0;
+    for (const auto& element : elements)
+    {
+        EXPECT_FALSE (element.entry.has_value());
+        const auto at = builtIn.indexOf (from, element.text);
+        ASSERT_GE (at, from) << element.text;
+        from = at + element.text.length();
+        juce::var alone;
+        ASSERT_TRUE (juce::JSON::parse (element.text, alone).wasOk()) << element.text;
+        EXPECT_TRUE (alone.isObject());
+    }
+    const auto again = cb::UserLibrary::readDocument (cb::UserLibrary::writeDocument (elements));
+    ASSERT_EQ (again.size(), elements.size());
+    for (size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ (again[i].text, elements[i].text);
+
+    // Strings that hold the characters the split looks for, quoted either way, and nesting.
+    const juce::String tricky (R"([ "a,]", 'b\',}', {"c": [1, {"d": "\\"}]} , [[]], null ,])");
+    const auto pieces = cb::UserLibrary::readDocument (tricky);
+    ASSERT_EQ (pieces.size(), 5u);
+    EXPECT_EQ (pieces[0].text, R"("a,]")");
+    EXPECT_EQ (pieces[1].text, R"('b\',}')");
+    EXPECT_EQ (pieces[2].text, R"({"c": [1, {"d": "\\"}]})");
+    EXPECT_EQ (pieces[3].text, "[[]]");
+    EXPECT_EQ (pieces[4].text, "null");
 }
