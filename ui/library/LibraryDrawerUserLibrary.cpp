@@ -140,16 +140,16 @@ void LibraryDrawer::exportStrip()
 
 bool LibraryDrawer::writeExport (const juce::File& target)
 {
-    // Written exactly as DRAG MIDI writes it, then copied where the user chose.
-    const auto dragFile = cb::exportMidi (processor.strip, processor.paramValues(), processor.seed,
-                                          cb::ExportTarget::strip(), processor.hostBpm.load());
-    if (! dragFile.has_value())
+    // The bytes DRAG MIDI hands to the host, written where the user chose.
+    const auto bytes = cb::exportBytes (processor.strip, processor.paramValues(), processor.seed,
+                                        cb::ExportTarget::strip(), processor.hostBpm.load());
+    if (! bytes.has_value())
     {
         setStatus ("Nothing to export: the strip gives no notes.");
         return false;
     }
 
-    if (target != *dragFile && ! dragFile->copyFileTo (target))
+    if (! cb::writeBytesTo (target, *bytes))
     {
         setStatus ("Could not write \"" + target.getFullPathName() + "\".");
         return false;

@@ -955,8 +955,23 @@ juce::ScaledImage ChordStrip::dragLabelImage (const juce::String& label, const j
     return juce::ScaledImage (image, (double) (scale / relative));
 }
 
-bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files) const
+bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files)
 {
-    return cb::prepareDragFiles (description, processor.strip, processor.paramValues(), processor.seed,
-                                 processor.exportTempo(), files);
+    const auto drag = cb::writeDragFile (description, processor.strip, processor.paramValues(), processor.seed,
+                                         processor.exportTempo(), cb::DragFileFolder::forUser());
+    if (drag.problem.isNotEmpty())
+        showDragProblem (drag.problem);
+    if (! drag.written())
+        return false;
+
+    files.add (drag.file.getFullPathName());
+    return true;
+}
+
+void ChordStrip::showDragProblem (const juce::String& problem)
+{
+    dragProblem = problem;
+    dragProblemTimer = dragProblemSeconds;
+    dragNotice.target = 1.0f;
+    repaint();
 }

@@ -309,8 +309,10 @@ public:
     juce::ScaledImage dragLabelImage (const juce::String& label, const juce::Component* shownIn) const;
 
     /** Writes the MIDI file a drag description names ("strip" or "slot:N")
-        and appends its path to files; false when there is nothing to drag. */
-    bool prepareExternalDrag (const juce::var& description, juce::StringArray& files) const;
+        into a drag folder of its own and appends its path to files; false
+        when there is nothing to drag. A refused drag folder is told in the
+        strip's notice. */
+    bool prepareExternalDrag (const juce::var& description, juce::StringArray& files);
 
     /** The label of a whole-strip drag: every card's name joined by " – ". */
     juce::String stripLabel() const;
@@ -346,6 +348,9 @@ public:
     cb::Anim rejectFlash;
     cb::Anim emptyHint;
     cb::Anim fullNotice; // "the strip is full", while a pad hovers a full strip
+    cb::Anim dragNotice; // why a drag to the host was refused, for a few seconds
+    juce::String dragProblem;
+    float dragProblemTimer = 0.0f;
     cb::Anim playingAmount;
     float rejectTimer = 0.0f;
     bool ticked = false;
@@ -364,6 +369,7 @@ public:
     static constexpr float rejectSeconds = 0.14f;
     static constexpr float choiceSoundSeconds = 0.8f; // a chord editor choice sounds this long
     static const juce::String fullNoticeText;
+    static constexpr float dragProblemSeconds = 5.0f;
 
 private:
     struct Geometry
@@ -411,7 +417,8 @@ private:
     void paintWell (juce::Graphics& g, const Geometry& geo) const;
     void paintPhantom (juce::Graphics& g, const Geometry& geo) const;
     void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
-    void paintFullNotice (juce::Graphics& g, const Geometry& geo) const;
+    void paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const;
+    void showDragProblem (const juce::String& problem);
     void paintKeyLabel (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
     void paintRemoveBadge (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
     void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;

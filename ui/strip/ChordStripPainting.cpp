@@ -99,6 +99,14 @@ bool ChordStrip::tickAnimations (float dt)
     changed |= emptyHint.tick (dt);
     changed |= fullNotice.tick (dt);
 
+    if (dragProblemTimer > 0.0f)
+    {
+        dragProblemTimer -= dt;
+        if (dragProblemTimer <= 0.0f)
+            dragNotice.target = 0.0f;
+    }
+    changed |= dragNotice.tick (dt);
+
     placeCards();
     updateHover();
     litSlots = processor.keyPlayer.litSlots.load (std::memory_order_relaxed);
@@ -264,7 +272,11 @@ void ChordStrip::paint (juce::Graphics& g)
     if (dragged >= 0)
         paintSlot (g, cards[(size_t) dragged], geo.bandTop, topline);
 
-    paintFullNotice (g, geo);
+    // A refused drag was asked for last, so its notice wins.
+    if (dragNotice.value > fullNotice.value)
+        paintNotice (g, geo, dragProblem, dragNotice.value);
+    else
+        paintNotice (g, geo, fullNoticeText, fullNotice.value);
 }
 
 void ChordStrip::paintWell (juce::Graphics& g, const Geometry& geo) const
@@ -539,9 +551,9 @@ void ChordStrip::paintRemoveBadge (juce::Graphics& g, const SlotVis& card, const
     g.strokePath (cross, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
-void ChordStrip::paintFullNotice (juce::Graphics& g, const Geometry& geo) const
+void ChordStrip::paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const
 {
-    const auto v = fullNotice.value;
+    const auto v = amount;
     if (v <= settled)
         return;
 
@@ -552,7 +564,7 @@ void ChordStrip::paintFullNotice (juce::Graphics& g, const Geometry& geo) const
     g.fillRoundedRectangle (geo.area, 8.0f);
 
     const auto font = Theme::uiFont (12.5f, "Semibold", 0.0f);
-    const auto textWidth = font.getStringWidthFloat (fullNoticeText);
+    const auto textWidth = font.getStringWidthFloat (text);
     const auto label = geo.area.withSizeKeepingCentre (juce::jmin (textWidth + 32.0f, geo.area.getWidth() - 8.0f), 28.0f)
                            .translated (0.0f, 2.0f * (1.0f - v));
     g.setColour (Theme::surface.withAlpha (0.96f * cover));
@@ -562,5 +574,5 @@ void ChordStrip::paintFullNotice (juce::Graphics& g, const Geometry& geo) const
 
     g.setFont (font);
     g.setColour (Theme::text.withMultipliedAlpha (v));
-    g.drawFittedText (fullNoticeText, label.toNearestInt(), juce::Justification::centred, 1, 0.8f);
+    g.drawFittedText (text, label.toNearestInt(), juce::Justification::centred, 1, 0.8f);
 }

@@ -1,6 +1,7 @@
 #include "engine/EventAssembly.h"
 #include "plugin/MidiExport.h"
 #include "support/MouseEvents.h"
+#include "support/ScopedEnvironment.h"
 #include "support/WholeChords.h"
 #include "plugin/PlaybackHarness.h"
 #include "ui/editor/VantorChordsEditor.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The chord strip driven through its real mouse and drag-and-drop handlers,
 // against the real processor and engine.
@@ -881,6 +884,48 @@ TEST_F (ChordStripTest, ExternalDragsWriteTheSameFileAsTheExport)
     EXPECT_FALSE (strip.prepareExternalDrag ("slot:4", files));
     EXPECT_FALSE (strip.prepareExternalDrag ("slot:-1", files));
     EXPECT_TRUE (files.isEmpty());
+}
+
+// A drag writes into the user's own folder; a folder that is not theirs
+// alone is refused with one line in the strip and no file anywhere.
+TEST_F (ChordStripTest, ExternalDragsUseTheUsersOwnFolderOrSayWhyNot)
+{
+    fill();
+    const juce::TemporaryFile work;
+    const auto runtime = work.getFile().getChildFile ("runtime");
+    ASSERT_TRUE (runtime.createDirectory().wasOk());
+    ::chmod (runtime.getFullPathName().toRawUTF8(), S_IRWXU);
+    const testing_support::ScopedEnvironment xdgRuntime ("XDG_RUNTIME_DIR", runtime.getFullPathName().toStdString());
+    const auto folder = runtime.getChildFile ("vantor-chords");
+
+    juce::StringArray files;
+    ASSERT_TRUE (strip.prepareExternalDrag ("strip", files));
+    ASSERT_TRUE (strip.prepareExternalDrag ("strip", files));
+    ASSERT_EQ (files.size(), 2);
+    EXPECT_NE (files[0], files[1]);
+    for (const auto& path : files)
+    {
+        EXPECT_TRUE (juce::File (path).isAChildOf (folder)) << path;
+        EXPECT_EQ (juce::File (path).getFileName(), juce::File (files[0]).getFileName());
+    }
+    EXPECT_TRUE (strip.dragProblem.isEmpty());
+
+    const auto elsewhere = work.getFile().getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    ASSERT_TRUE (folder.deleteRecursively (false));
+    ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8()), 0);
+
+    files.clear();
+    EXPECT_FALSE (strip.prepareExternalDrag ("slot:1", files));
+    EXPECT_TRUE (files.isEmpty());
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (strip.dragProblem, "Nothing dragged: " + folder.getFullPathName() + " is a link, not a folder.");
+    tick (1.0f);
+    EXPECT_GT (strip.dragNotice.value, 0.9f);
+    tick (ChordStrip::dragProblemSeconds + 1.0f);
+    EXPECT_LT (strip.dragNotice.value, 0.01f);
+
+    work.getFile().deleteRecursively (false);
 }
 
 TEST_F (ChordStripTest, NarrowCardsShowWholeChordNamesNeverAPartOfOne)
