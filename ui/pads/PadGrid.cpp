@@ -22,6 +22,14 @@ PadGrid::PadGrid (VantorChordsProcessor& owner) : processor (owner)
     for (int i = 0; i < numPads; ++i)
         addAndMakeVisible (pads.add (new Pad (*this, i)));
 
+    // A new editor opens with no card selected: the Next pads follow the
+    // last card again, whichever card a closed editor had selected.
+    if (processor.padSources.followed().has_value())
+    {
+        processor.padSources.setFollowedSlot (std::nullopt);
+        processor.publishPads();
+    }
+
     // The texts are there at once when the editor opens.
     refresh (false);
 }

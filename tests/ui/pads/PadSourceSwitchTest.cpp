@@ -295,6 +295,14 @@ TEST_F (PadSourceSwitchTest, NextFollowsTheSelectedCardOrTheLastAndTheStrip)
     EXPECT_EQ (pad (0).roman.to, "I");
     EXPECT_EQ (pad (0).reason.to, "resolves");
 
+    // A new editor has no selection: its Next pads follow the last card.
+    editor->strip.setSelected (0);
+    ASSERT_EQ (shownBases(), nextAfter ({ I.chord }));
+    editor.reset();
+    editor = std::make_unique<VantorChordsEditor> (host.processor);
+    EXPECT_EQ (editor->strip.selectedIndex, -1);
+    EXPECT_EQ (shownBases(), nextAfter ({ I.chord, vi.chord, IV.chord, after.slots.back().chord }));
+
     // A selection past a shortened strip follows the last card.
     processor().padSources.setFollowedSlot (9);
     processor().publishPads();
