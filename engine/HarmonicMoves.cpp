@@ -27,9 +27,43 @@ namespace
         return std::find (steps.begin(), steps.end(), mod12 (pitch)) != steps.end();
     }
 
+    std::vector<RelChord> buildTriads (Scale scale)
+    {
+        std::vector<RelChord> triads;
+        const auto& s = scaleIntervals (scale);
+        for (std::size_t i = 0; i < 7; ++i)
+        {
+            const int root = s[i];
+            const int third = mod12 (s[(i + 2) % 7] - root);
+            const int fifth = mod12 (s[(i + 4) % 7] - root);
+
+            auto quality = Quality::Major;
+            if (third == 3)
+                quality = fifth == 6 ? Quality::Diminished : Quality::Minor;
+            else if (fifth == 8)
+                quality = Quality::Augmented;
+            triads.push_back (writtenChord (root, quality, scale));
+        }
+        return triads;
+    }
+
+    // Built once per scale; any value outside the eight reads as Major, as everywhere.
+    const std::vector<RelChord>& triadsOf (Scale scale)
+    {
+        static const auto table = []
+        {
+            std::array<std::vector<RelChord>, numScales> triads;
+            for (int i = 0; i < numScales; ++i)
+                triads[(size_t) i] = buildTriads (static_cast<Scale> (i));
+            return triads;
+        }();
+        const auto index = static_cast<int> (scale);
+        return table[(size_t) (index >= 0 && index < numScales ? index : 0)];
+    }
+
     std::optional<RelChord> diatonicTriadOn (int rootOffset, Scale scale)
     {
-        for (const auto& triad : diatonicTriads (scale))
+        for (const auto& triad : triadsOf (scale))
             if (triad.rootOffset == mod12 (rootOffset))
                 return triad;
         return std::nullopt;
@@ -106,22 +140,7 @@ RelChord writtenChord (int rootOffset, Quality quality, Scale scale)
 
 std::vector<RelChord> diatonicTriads (Scale scale)
 {
-    std::vector<RelChord> triads;
-    const auto& s = scaleIntervals (scale);
-    for (std::size_t i = 0; i < 7; ++i)
-    {
-        const int root = s[i];
-        const int third = mod12 (s[(i + 2) % 7] - root);
-        const int fifth = mod12 (s[(i + 4) % 7] - root);
-
-        auto quality = Quality::Major;
-        if (third == 3)
-            quality = fifth == 6 ? Quality::Diminished : Quality::Minor;
-        else if (fifth == 8)
-            quality = Quality::Augmented;
-        triads.push_back (writtenChord (root, quality, scale));
-    }
-    return triads;
+    return triadsOf (scale);
 }
 
 bool isDiatonic (int rootOffset, ChordKind kind, Scale scale)
@@ -263,7 +282,7 @@ std::vector<Suggestion> colourChords (Scale scale, int maxCount)
     // A colour may share its root and kind with another (the major I from
     // major beside I7 as V/iv in minor: two functions), never with the key.
     std::vector<OfferKey> ofTheKey;
-    for (const auto& triad : diatonicTriads (scale))
+    for (const auto& triad : triadsOf (scale))
         ofTheKey.push_back (offerKeyOf (triad, scale));
 
     std::vector<Suggestion> colours;
