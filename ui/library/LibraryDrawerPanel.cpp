@@ -11,7 +11,9 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
     const auto ph = (float) getHeight();
     const juce::Rectangle<float> card (0.5f, 0.5f, juce::jmax (pw - 1.0f, 0.0f), juce::jmax (ph - 1.0f, 0.0f));
 
-    g.setColour (Theme::surface.withAlpha ((juce::uint8) 0xF7));
+    // Opaque: the blurred editor shows around the panel, never through it,
+    // where a lit control (TOP LINE) would glow under the list.
+    g.setColour (Theme::surface);
     g.fillRoundedRectangle (card, 8.0f);
     g.setColour (Theme::line);
     g.drawRoundedRectangle (card, 8.0f, 1.0f);
