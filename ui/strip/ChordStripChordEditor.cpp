@@ -76,8 +76,13 @@ void ChordStrip::chordChosen (const cb::RelChord& chord)
     if (chordEditor == nullptr || editingIndex < 0 || editingIndex >= slotCount())
         return;
 
+    // Each choice fits the card's top line as it was before the session,
+    // so trying chords one after another never wears the line down.
     auto after = processor.strip;
-    after.slots[(size_t) editingIndex].chord = chord;
+    const auto& original = (size_t) editingIndex < stripBeforeEditing.slots.size()
+                               ? stripBeforeEditing.slots[(size_t) editingIndex]
+                               : after.slots[(size_t) editingIndex];
+    after.slots[(size_t) editingIndex] = cb::withChord (original, chord, static_cast<cb::Scale> (processor.paramValues().scale));
     stripWhileEditing = after;
     processor.history.editStrip (after);
     refresh();

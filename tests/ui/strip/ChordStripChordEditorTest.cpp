@@ -49,7 +49,8 @@ public:
         return *panel;
     }
 
-    /** The strip with card 1's chord changed to bVII7 (Bb7 in C), the rest as it was. */
+    /** The strip with card 1's chord changed to bVII7 (Bb7 in C) and its top
+        line fitted to it, the rest as it was. */
     cb::Strip withFlatSeven() const
     {
         cb::Strip s;
@@ -57,6 +58,7 @@ public:
             s.add (each);
         s.slots[1].chord.rootOffset = 10;
         s.slots[1].chord.quality = cb::Quality::Dominant7;
+        s.slots[1].melody = { { 5, 0.0, 1.0, 90 } }; // the top line's E moves to F, the nearest tone of Bb7
         return s;
     }
 
@@ -239,4 +241,22 @@ TEST (ChordEditorInTheEditor, ItOpensInThePluginWindowAndTakesReturnAndEscapeFro
         EXPECT_EQ (processor.strip == before, ! c.kept);
         EXPECT_EQ (editor.strip.selectedIndex, 1) << "the key ended the session, nothing else";
     }
+}
+
+TEST_F (ChordEditorSession, EachChoiceFitsTheCardsTopLineAsItWasBeforeTheSession)
+{
+    auto& panel = open (1);
+    const auto written = processor().strip.slots[1].melody; // E on beat 1, over IV (F A C)
+
+    choose (panel.rootButton (10)); // Bb: E moves to F
+    EXPECT_EQ (processor().strip.slots[1].melody, (std::vector<cb::MelodyNote> { { 5, 0.0, 1.0, 90 } }));
+    choose (panel.rootButton (4)); // E: E is its root
+    EXPECT_EQ (processor().strip.slots[1].melody, written);
+    choose (panel.rootButton (10));
+    choose (panel.rootButton (5)); // back to IV: the line as written, not the F the Bb left
+    EXPECT_EQ (processor().strip.slots[1].chord.rootOffset, 5);
+    EXPECT_EQ (processor().strip.slots[1].melody, written);
+
+    panel.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (processor().strip.slots[1].melody, written);
 }
