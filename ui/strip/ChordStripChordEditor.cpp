@@ -37,6 +37,7 @@ void ChordStrip::openChordEditor (int index)
 
     chordEditor = std::make_unique<ChordEditorPanel>();
     chordEditor->setKey (p.root, static_cast<cb::Scale> (p.scale));
+    chordEditor->setComplexity (p.complexity);
     chordEditor->setChord (processor.strip.slots[(size_t) index].chord);
     chordEditor->onChange = [this] (const cb::RelChord& chord) { chordChosen (chord); };
     chordEditor->onCommit = [this] { closeChordEditor (true); };
@@ -137,6 +138,10 @@ void ChordStrip::followStripForChordEditor()
     // strip as it now is stays.
     if (chordEditor != nullptr && processor.strip != stripWhileEditing)
         closeChordEditor (true);
+
+    // The COMPLEXITY knob turned meanwhile: the title names what is heard now.
+    if (chordEditor != nullptr)
+        chordEditor->setComplexity (processor.paramValues().complexity);
 }
 
 void ChordStrip::OutsideClickWatcher::mouseDown (const juce::MouseEvent& e)

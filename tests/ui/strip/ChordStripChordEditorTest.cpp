@@ -260,3 +260,39 @@ TEST_F (ChordEditorSession, EachChoiceFitsTheCardsTopLineAsItWasBeforeTheSession
     panel.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (processor().strip.slots[1].melody, written);
 }
+
+// One chord, one name: the title names the chord as the card names it and
+// the strip plays it, and says when COMPLEXITY adds to the quality chosen.
+TEST_F (ChordEditorSession, TheTitleNamesTheChordAsItSounds)
+{
+    struct Case
+    {
+        int complexity;
+        cb::Quality quality; // chosen in the panel
+        const char* name;
+        const char* note;
+    };
+    const Case cases[] {
+        { 1, cb::Quality::Major, "Cmaj7", "C + COMPLEXITY" }, // a pad's triad, as the strip plays it
+        { 0, cb::Quality::Major, "C", "" },
+        { 3, cb::Quality::Major, "Cmaj13", "C + COMPLEXITY" },
+        { 1, cb::Quality::Dominant7, "C7", "" },
+        { 2, cb::Quality::Dominant7, "C9", "C7 + COMPLEXITY" },
+        { 2, cb::Quality::Major9, "Cmaj9", "" },
+    };
+
+    auto& panel = open (0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + " at " + juce::String (c.complexity));
+        setParameter ("complexity", (float) c.complexity);
+        strip.refresh(); // as the editor does on the processor's change message
+        choose (panel.qualityButton ((int) c.quality));
+
+        EXPECT_EQ (panel.titleName(), c.name);
+        EXPECT_EQ (panel.titleName(), strip.slotName (0, false));
+        EXPECT_EQ (panel.complexityNote(), c.note);
+        EXPECT_TRUE (panel.qualityButton ((int) c.quality)->getToggleState()) << "the quality chosen stays lit";
+        EXPECT_TRUE (panel.getDescription().startsWith (panel.titleName()));
+    }
+}

@@ -183,12 +183,14 @@ TEST_F (Cards, AReplacedChordGetsATopLineThatFitsItWhereverTheLineGoes)
     fill (cb::toStrip (*bossa).slots);
     ASSERT_EQ (strip.slotName (1, false), juce::String::fromUTF8 ("E7\xe2\x99\xad" "9"));
 
-    const auto dMaj7 = padPayload (5, (int) cb::Quality::Major7, -1, "IV", "Dmaj7");
+    // The pad as the grid makes it: the D triad, shown as Dmaj7 with COMPLEXITY at 1.
+    const auto dMaj7 = padPayload (5, (int) cb::Quality::Major, -1, "IV", "Dmaj7");
     const auto card = strip.layout ({ 0, 1, 2, 3, 4, 5, 6 })[1];
     strip.itemDragEnter (drag (dMaj7, card.x + card.w / 2));
     strip.itemDragMove (drag (dMaj7, card.x + card.w / 2));
     strip.itemDropped (drag (dMaj7, card.x + card.w / 2));
-    ASSERT_EQ (processor().strip.slots[1].chord.quality, cb::Quality::Major7);
+    ASSERT_EQ (processor().strip.slots[1].chord.quality, cb::Quality::Major);
+    ASSERT_EQ (strip.slotName (1, false), "Dmaj7");
 
     // Stored with the card: F# on beat 1, G# between, A on beat 3, in the old rhythm.
     const std::vector<cb::MelodyNote> fitted { { 9, 0.0, 1.5, 100 }, { 11, 1.5, 0.5, 100 }, { 12, 2.0, 2.0, 100 } };
