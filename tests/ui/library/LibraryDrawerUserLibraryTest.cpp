@@ -366,8 +366,9 @@ TEST_F (LibraryDrawerUserLibraryTest, ExportOffersAPlainNameAndSaysWhereTheFileW
         { folder.getChildFile ("out.mid"), folder.getChildFile ("out.mid").getFullPathName() },
         { home.getChildFile ("Music").getChildFile ("F#7b9 take.mid"), "~/Music/F#7b9 take.mid" },
     };
-    for (const auto& [target, shown] : targets)
+    for (const auto& [chosenFile, shown] : targets)
     {
+        const auto target = chosenFile; // a lambda may not capture a structured binding
         juce::File suggested;
         drawer.chooseExportFile = [&] (const juce::File& offered, std::function<void (const juce::File&)> chosen)
         {
