@@ -86,7 +86,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     // the editor itself and the window around it (the Standalone's Options)
     // are no stops.
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
-    // Sees every click inside, to give the focus back from a control (mouseDown).
+    // Sees every click inside, to give the focus back from a control (mouseUp).
     addMouseListener (this, true);
     processorRef.changeBroadcaster.addChangeListener (this);
 
@@ -430,11 +430,13 @@ bool VantorChordsEditor::stepHistory (bool forward)
     return true;
 }
 
-void VantorChordsEditor::mouseDown (const juce::MouseEvent& e)
+void VantorChordsEditor::mouseUp (const juce::MouseEvent& e)
 {
     // A control that takes the focus from clicks (a text box) keeps it;
     // anything else hands it back, so no control keeps an unseen focus that
-    // Return or Space would act on.
+    // Return or Space would act on. On the release, after the clicked
+    // control has done its part: nothing a focus change sets off can come
+    // between a press and its release.
     for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
         if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
             return;

@@ -114,6 +114,7 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
 
     processor.changeBroadcaster.addChangeListener (this);
     setWantsKeyboardFocus (true);
+    addMouseListener (&presses, true);
     // Tab goes round the drawer's own controls while it is open; the drawer
     // itself holding the focus means no control in particular.
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
@@ -124,6 +125,7 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
 
 LibraryDrawer::~LibraryDrawer()
 {
+    removeMouseListener (&presses);
     processor.changeBroadcaster.removeChangeListener (this);
     if (previewEntry != nullptr)
         endPreview();
@@ -255,6 +257,7 @@ void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot, float snaps
         // Visible until the animation ends, but clicks already reach the
         // editor, and the views under it show as they are now.
         setInterceptsMouseClicks (false, false);
+        presses.held = false;
         setOpaque (false);
         if (hasKeyboardFocus (true))
             giveAwayKeyboardFocus();
@@ -289,10 +292,21 @@ void LibraryDrawer::applyOpenAmount()
         // them into a transparency layer; at rest they paint as usual.
         setPanelLayered (a < 1.0f);
         panel.setAlpha (a * a);
+    }
+
+    // The panel rises into place, but holds still while a press inside lasts:
+    // a control sliding away from under the pointer before the release
+    // ignored a quick first click after the drawer opened.
+    if (! presses.held)
+    {
         // Whole device pixels, so that the buffered panel is copied, not resampled.
         const auto pixels = PixelScale::of (*this);
         const auto rise = std::round (riseDistance * (1.0f - a) * pixels) / pixels;
-        panel.setTransform (juce::AffineTransform::translation (0.0f, rise));
+        if (rise != appliedRise)
+        {
+            appliedRise = rise;
+            panel.setTransform (juce::AffineTransform::translation (0.0f, rise));
+        }
     }
 
     // Checked on every call: a drawer opened and closed again before the

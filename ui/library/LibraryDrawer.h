@@ -321,6 +321,17 @@ public:
     std::unique_ptr<BackdropCache> backdropCache;   // what paint draws: the snapshot and the backdrop at the display's pixels
     PanelLayer* panelLayer = nullptr;               // the panel's cached image while the drawer moves; owned by the panel
     float appliedOpenAmount = -1.0f;
+    float appliedRise = -1.0f;
+
+    /** Whether a mouse button went down on the drawer or inside it and is
+        not released yet: the opening panel holds still meanwhile. */
+    struct PressWatcher : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent&) override { held = true; }
+        void mouseUp (const juce::MouseEvent&) override { held = false; }
+        bool held = false;
+    };
+    PressWatcher presses;
 
     /** A snapshot shrunk to a quarter in each direction and blurred twice.
         A snapshot of more than one pixel to the unit keeps up to twice the
