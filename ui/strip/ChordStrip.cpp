@@ -10,17 +10,7 @@
 
 namespace
 {
-constexpr float cardGap = 6.0f;
-constexpr float pixelsPerBar = 120.0f;   // a 1-bar card is at most 114 px wide
-constexpr float bandHeight = 48.0f;
-constexpr float areaHeight = 60.0f;
-constexpr int reorderThreshold = 5;      // pixels before a press becomes a reorder
-constexpr float dragOvershoot = 20.0f;   // the dragged card may leave the area by this much
-constexpr float removeSize = 14.0f;      // the × badge, drawn and clicked alike
-// A pad over a card replaces its chord, except within this much of its
-// edges (a quarter of the card, at most 28 px), where it inserts beside it.
-constexpr float replaceEdgeFraction = 0.25f;
-constexpr float replaceEdgeLimit = 28.0f;
+constexpr int reorderThreshold = 5; // pixels before a press becomes a reorder
 
 int intProperty (const juce::DynamicObject& object, const char* name, int fallback, int low, int high)
 {
@@ -62,22 +52,6 @@ ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
 //==============================================================================
 // Geometry
 
-ChordStrip::Geometry ChordStrip::geometry() const
-{
-    const auto inner = juce::jmax (0, getWidth() - 40);
-    const auto left = juce::jmin (inner, 62);
-    const auto right = juce::jmin (inner - left, 134);
-    const auto mid = inner - left - right;
-    const auto top = (float) (juce::jmax (getHeight(), 0) - 60) / 2.0f;
-
-    Geometry g;
-    g.mid = (float) mid;
-    g.area = { (float) (20 + left), top, (float) mid, areaHeight };
-    g.x0 = (float) (20 + left) + cardGap;
-    g.bandTop = top + cardGap;
-    return g;
-}
-
 void ChordStrip::resized()
 {
     const auto inner = juce::jmax (0, getWidth() - 40);
@@ -109,28 +83,26 @@ double ChordStrip::slotLengthBars (int index) const
     return 1.0;
 }
 
+std::vector<double> ChordStrip::lengthsOf (const std::vector<int>& order) const
+{
+    std::vector<double> lengths;
+    lengths.reserve (order.size());
+    for (const auto index : order)
+        lengths.push_back (slotLengthBars (index));
+    return lengths;
+}
+
+std::vector<double> ChordStrip::slotLengths() const
+{
+    std::vector<double> lengths;
+    for (int i = 0; i < slotCount(); ++i)
+        lengths.push_back (slotLengthBars (i));
+    return lengths;
+}
+
 std::vector<ChordStrip::Span> ChordStrip::layout (const std::vector<int>& order) const
 {
-    std::vector<Span> spans;
-    if (order.empty())
-        return spans;
-
-    auto total = 0.0;
-    for (const auto index : order)
-        total += slotLengthBars (index);
-
-    const auto geo = geometry();
-    const auto unit = total <= 0.0 ? pixelsPerBar
-                                   : juce::jmin (pixelsPerBar, (juce::jmax (0.0f, geo.mid - 12.0f) + cardGap) / (float) total);
-    auto x = geo.x0;
-    spans.reserve (order.size());
-    for (const auto index : order)
-    {
-        const auto width = unit * (float) slotLengthBars (index);
-        spans.push_back ({ x, width - cardGap });
-        x += width;
-    }
-    return spans;
+    return cardLayout().spans (lengthsOf (order));
 }
 
 std::vector<int> ChordStrip::displayOrder() const
@@ -160,74 +132,22 @@ ChordStrip::DropTarget ChordStrip::dropTargetAt (float x) const
 {
     // Where the cards sit without a phantom, so that the answer does not
     // move while the phantom opens or closes under the pointer.
-    const auto n = slotCount();
-    std::vector<int> plain;
-    for (int i = 0; i < n; ++i)
-        plain.push_back (i);
-    const auto spans = layout (plain);
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto& span = spans[(size_t) i];
-        const auto edge = juce::jmin (span.w * replaceEdgeFraction, replaceEdgeLimit);
-        if (span.x + edge <= x && x < span.x + span.w - edge)
-            return { i, -1 };
-    }
-    return { -1, n < maxSlots ? insertIndexAt (x) : -1 };
+    return cardLayout().dropTargetAt (slotLengths(), x, slotCount() >= maxSlots);
 }
 
 int ChordStrip::insertIndexAt (float x) const
 {
-    const auto n = slotCount();
-    if (n == 0)
-        return 0;
+    return cardLayout().insertIndexAt (slotLengths(), x);
+}
 
-    std::vector<int> plain;
-    for (int i = 0; i < n; ++i)
-        plain.push_back (i);
-    const auto spans = layout (plain);
-
-    auto best = 0;
-    auto bestDistance = std::numeric_limits<float>::max();
-    for (int k = 0; k <= n; ++k)
-    {
-        const auto p = k < n ? spans[(size_t) k].x : spans.back().x + spans.back().w + cardGap;
-        const auto distance = std::abs (p - x);
-        if (distance < bestDistance)
-        {
-            best = k;
-            bestDistance = distance;
-        }
-    }
-    return best;
+CardLayout::CardShape ChordStrip::shapeOf (const SlotVis& card)
+{
+    return { card.x.value, card.w.value, card.appear.value, card.lift.value, card.wide.value };
 }
 
 ChordStrip::CardRects ChordStrip::cardRects (const SlotVis& card, float bandTop)
 {
-    const auto x = card.x.value;
-    const auto w = juce::jmax (card.w.value, 0.0f);
-    const auto inset = 5.0f * (1.0f - card.appear.value);
-    const auto y = bandTop + inset - 2.0f * card.lift.value;
-
-    CardRects r;
-    r.body = { x, y, w, juce::jmax (bandHeight - 2.0f * inset, 0.0f) };
-
-    // The name's side margins grow from 2 to 6 px as the card widens from 40 to 60 px.
-    const auto pad = w < 40.0f ? 2.0f : 2.0f + 4.0f * juce::jmin (1.0f, (w - 40.0f) / 20.0f);
-    r.name = { x + pad, y + 5.0f, juce::jmax (w - 2.0f * pad, 0.0f), 20.0f };
-
-    // The pill is centred on narrow cards and slides to the left edge as the
-    // card widens from 28 to 40 px.
-    const auto pw = juce::jmin (juce::jmax (w - 4.0f, 0.0f), 20.0f + 24.0f * card.wide.value);
-    const auto centred = x + w / 2.0f - pw / 2.0f;
-    const auto px = centred + (x + 5.0f - centred) * juce::jlimit (0.0f, 1.0f, (w - 28.0f) / 12.0f);
-    r.pill = { px, r.body.getBottom() - 19.0f, pw, 14.0f };
-
-    // The badge sits on the top edge, above the name's box, so that it fits
-    // every card: at the right end of a wide card, centred on a narrow one.
-    const auto cx = x + juce::jmax (w / 2.0f, w - removeSize / 2.0f);
-    r.remove = { cx - removeSize / 2.0f, y + 5.0f - removeSize, removeSize, removeSize };
-    return r;
+    return CardLayout::cardRects (shapeOf (card), bandTop);
 }
 
 ChordStrip::CardRects ChordStrip::cardRects (int index) const
@@ -242,13 +162,8 @@ bool ChordStrip::showsRemove (int index) const
 
 int ChordStrip::slotAt (juce::Point<float> point) const
 {
-    const auto top = geometry().bandTop;
-    const auto hits = [&] (int i)
-    {
-        const auto& card = cards[(size_t) i];
-        return card.x.value <= point.x && point.x < card.x.value + juce::jmax (card.w.value, 0.0f)
-               && top <= point.y && point.y < top + bandHeight;
-    };
+    const auto layout = cardLayout();
+    const auto hits = [&] (int i) { return layout.bandContains (shapeOf (cards[(size_t) i]), point); };
 
     // A shown × belongs to its card where it rises above the band; the
     // dragged card and later cards are drawn on top, so they are hit first.
@@ -272,15 +187,7 @@ ChordStrip::SlotPart ChordStrip::partAt (int index, juce::Point<float> point) co
     if (! validIndex (index))
         return SlotPart::none;
 
-    const auto rects = cardRects (index);
-    if (showsRemove (index) && rects.remove.contains (point))
-        return SlotPart::remove;
-
-    // The pill's hit box is 2 px larger on each side than the pill.
-    if (rects.pill.expanded (2.0f).contains (point))
-        return SlotPart::length;
-
-    return SlotPart::body;
+    return CardLayout::partAt (cardRects (index), showsRemove (index), point);
 }
 
 //==============================================================================
@@ -605,16 +512,8 @@ void ChordStrip::mouseDrag (const juce::MouseEvent& e)
         card.lift.target = 1.0f;
     }
 
-    const auto geo = geometry();
-    const auto low = geo.x0 - dragOvershoot;
-    const auto high = geo.x0 + juce::jmax (geo.mid - 12.0f, 0.0f) - card.w.value + dragOvershoot;
-    dragX = e.position.x - grabOffset;
-    if (dragX < low)
-        dragX = low;
-    else if (dragX > high)
-        dragX = high;
-
-    reorderTarget = reorderTargetFor (dragX);
+    dragX = cardLayout().clampDragX (e.position.x - grabOffset, card.w.value);
+    reorderTarget = cardLayout().reorderTargetFor (slotLengths(), pressIndex, dragX);
 
     if (! pointerLeftContainer (e))
         return;
@@ -625,29 +524,6 @@ void ChordStrip::mouseDrag (const juce::MouseEvent& e)
     card.lift.target = 0.0f;
     externalDragStarted = true;
     startExternalDrag ("slot:" + juce::String (pressIndex), card.name.to);
-}
-
-int ChordStrip::reorderTargetFor (float x) const
-{
-    std::vector<int> others;
-    for (int i = 0; i < slotCount(); ++i)
-        if (i != pressIndex)
-            others.push_back (i);
-
-    auto best = 0;
-    auto bestDistance = std::numeric_limits<float>::max();
-    for (int j = 0; j <= (int) others.size(); ++j)
-    {
-        auto order = others;
-        order.insert (order.begin() + j, pressIndex);
-        const auto distance = std::abs (layout (order)[(size_t) j].x - x);
-        if (distance < bestDistance)
-        {
-            best = j;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 bool ChordStrip::pointerLeftContainer (const juce::MouseEvent& e) const

@@ -6,6 +6,7 @@
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
+#include "ui/strip/CardLayout.h"
 #include "ui/widgets/AnimatedTextButton.h"
 #include "ui/widgets/ChordNameFit.h"
 
@@ -54,30 +55,10 @@ public:
         juce::String keyText;  // the label shown, kept while it fades out
     };
 
-    /** One laid-out card. */
-    struct Span
-    {
-        float x = 0.0f;
-        float w = 0.0f;
-    };
-
-    enum class SlotPart
-    {
-        none = 0,
-        body = 1,
-        length = 2,
-        remove = 3
-    };
-
-    /** Where the parts of one card are drawn, which is also where they take
-        clicks. */
-    struct CardRects
-    {
-        juce::Rectangle<float> body;   // the card as drawn, fading in or lifted
-        juce::Rectangle<float> name;   // the chord name's box
-        juce::Rectangle<float> pill;   // the length pill as drawn
-        juce::Rectangle<float> remove; // the × badge, on the card's top edge
-    };
+    using Span = CardLayout::Span;
+    using SlotPart = CardLayout::Part;
+    using CardRects = CardLayout::CardRects;
+    using DropTarget = CardLayout::DropTarget;
 
     /** Stands for the drop phantom inside a display order. */
     static constexpr int phantomSlot = -2;
@@ -123,14 +104,6 @@ public:
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DragButton)
-    };
-
-    /** What a pad dropped at some x does: replaces the chord of card
-        `replace`, or inserts a card at `insert`; -1 for neither. */
-    struct DropTarget
-    {
-        int replace = -1;
-        int insert = -1;
     };
 
     /** The items of a card's right-click menu. */
@@ -366,14 +339,12 @@ public:
     static const juce::String fullNoticeText;
 
 private:
-    struct Geometry
-    {
-        float mid = 0.0f;                  // width of the strip area
-        juce::Rectangle<float> area;       // the rounded well the cards sit in
-        float x0 = 0.0f;                   // left edge of the first card
-        float bandTop = 0.0f;              // top of the 48 px card band
-    };
-    Geometry geometry() const;
+    using Geometry = CardLayout::Well;
+    CardLayout cardLayout() const { return { getWidth(), getHeight() }; }
+    Geometry geometry() const { return cardLayout().well(); }
+    std::vector<double> lengthsOf (const std::vector<int>& order) const;
+    std::vector<double> slotLengths() const;
+    static CardLayout::CardShape shapeOf (const SlotVis& card);
 
     int slotCount() const;
     double slotLengthBars (int index) const;
@@ -397,7 +368,6 @@ private:
     void followStripForChordEditor();
     void placeChordEditor();
     juce::Component* chordEditorHost();
-    int reorderTargetFor (float x) const;
     bool pointerLeftContainer (const juce::MouseEvent& e) const;
     int playingSlot() const;
     bool isStripPlaying() const;
