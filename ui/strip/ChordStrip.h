@@ -7,6 +7,8 @@
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
 #include "ui/strip/CardLayout.h"
+#include "ui/strip/StripDragButton.h"
+#include "ui/strip/StripPlayButton.h"
 #include "ui/widgets/AnimatedTextButton.h"
 #include "ui/widgets/ChordNameFit.h"
 
@@ -59,52 +61,11 @@ public:
     using SlotPart = CardLayout::Part;
     using CardRects = CardLayout::CardRects;
     using DropTarget = CardLayout::DropTarget;
+    using PlayButton = StripPlayButton;
+    using DragButton = StripDragButton;
 
     /** Stands for the drop phantom inside a display order. */
     static constexpr int phantomSlot = -2;
-
-    /** The round play/stop button at the strip's left end. */
-    class PlayButton : public juce::Component,
-                       public Animated
-    {
-    public:
-        PlayButton() = default;
-
-        void mouseUp (const juce::MouseEvent& e) override;
-        void paint (juce::Graphics& g) override;
-        bool tickAnimations (float dt) override;
-
-        std::function<void()> onClick;
-        bool playing = false; // written by the strip every frame
-        cb::Anim playAmount, hover, press, enabledAmount;
-        bool ticked = false;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayButton)
-    };
-
-    /** The "DRAG MIDI" button at the strip's right end: dragging it hands
-        the whole progression to the host as a MIDI file. */
-    class DragButton : public juce::Component,
-                       public Animated
-    {
-    public:
-        DragButton();
-
-        void mouseDown (const juce::MouseEvent& e) override;
-        void mouseDrag (const juce::MouseEvent& e) override;
-        void enablementChanged() override;
-        void paint (juce::Graphics& g) override;
-        bool tickAnimations (float dt) override;
-
-        std::function<void()> onDragStart;
-        bool dragStarted = false;
-        cb::Anim hover, enabledAmount;
-        bool ticked = false;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DragButton)
-    };
 
     /** The items of a card's right-click menu. */
     enum CardMenuItem
