@@ -46,7 +46,54 @@ ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
     followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
     followAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, "follow", followButton);
     dragButton.onDragStart = [this] { startExternalDrag ("strip", stripLabel()); };
+    chordEditing.cardArea = [this] (int index) { return cardRects (index).body.getSmallestIntegerContainer(); };
+    chordEditing.onChordApplied = [this] (int index) { chordApplied (index); };
+    chordEditing.onClosing = [this] { endChoiceSound(); };
+    chordEditing.onRestored = [this] { refresh(); };
     refresh();
+}
+
+ChordStrip::~ChordStrip()
+{
+    closeChordEditor (true);
+    stopCardAudition();
+}
+
+//==============================================================================
+// The chord editor's session
+
+void ChordStrip::openChordEditor (int index)
+{
+    refreshIfCountChanged();
+    closeChordEditor (true);
+    if (validIndex (index) && chordEditing.open (index))
+        setSelected (index);
+}
+
+void ChordStrip::closeChordEditor (bool keep)
+{
+    chordEditing.close (keep);
+}
+
+bool ChordStrip::handleChordEditorKey (const juce::KeyPress& key)
+{
+    return chordEditing.handleKey (key);
+}
+
+void ChordStrip::chordApplied (int index)
+{
+    refresh();
+
+    // Each choice is heard until the next one, or for a moment.
+    processor.engine.audition (heardNotes (index));
+    auditionTimer = choiceSoundSeconds;
+}
+
+void ChordStrip::endChoiceSound()
+{
+    if (auditionTimer > 0.0f && auditionIndex < 0)
+        processor.engine.releaseAudition();
+    auditionTimer = 0.0f;
 }
 
 //==============================================================================
@@ -293,7 +340,7 @@ void ChordStrip::refresh()
     if (selectedIndex >= n && selectedIndex != -1)
         setSelected (-1);
     updateHover();
-    followStripForChordEditor();
+    chordEditing.followStrip();
 
     const auto empty = n == 0;
     playButton.setEnabled (! empty);

@@ -7,6 +7,7 @@
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
 #include "ui/strip/CardLayout.h"
+#include "ui/strip/ChordEditorHost.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
 #include "ui/widgets/AnimatedTextButton.h"
@@ -214,21 +215,8 @@ public:
         whether the key was used. */
     bool handleChordEditorKey (const juce::KeyPress& key);
 
-    ChordEditorPanel* chordEditorPanel() const noexcept { return chordEditor.get(); }
-    int chordEditorIndex() const noexcept { return editingIndex; }
-
-    /** Watches clicks anywhere in the window that holds the chord editor:
-        one outside the panel keeps the chord and closes it. */
-    class OutsideClickWatcher : public juce::MouseListener
-    {
-    public:
-        explicit OutsideClickWatcher (ChordStrip& owner) : strip (owner) {}
-        void mouseDown (const juce::MouseEvent& e) override;
-
-    private:
-        ChordStrip& strip;
-    };
-    OutsideClickWatcher outsideClicks { *this };
+    ChordEditorPanel* chordEditorPanel() const noexcept { return chordEditing.panel(); }
+    int chordEditorIndex() const noexcept { return chordEditing.index(); }
 
     /** Reads a pad payload: true, with the pad's base chord and its shown
         name, when the description is one. */
@@ -325,10 +313,8 @@ private:
     void startCardAudition (int index);
     void stopCardAudition();
     void tickChoiceSound (float dt);
-    void chordChosen (const cb::RelChord& chord);
-    void followStripForChordEditor();
-    void placeChordEditor();
-    juce::Component* chordEditorHost();
+    void chordApplied (int index);
+    void endChoiceSound();
     bool pointerLeftContainer (const juce::MouseEvent& e) const;
     int playingSlot() const;
     bool isStripPlaying() const;
@@ -352,14 +338,14 @@ private:
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
 
-    // The chord editor's session: the card, the strip before it opened and
-    // the strip as its last choice left it.
-    std::unique_ptr<ChordEditorPanel> chordEditor;
-    std::unique_ptr<ChordEditorPanel> retiredChordEditor; // closed from its own key handler: deleted later
-    int editingIndex = -1;
-    cb::Strip stripBeforeEditing;
-    cb::Strip stripWhileEditing;
-    juce::Component::SafePointer<juce::Component> watchedHost;
+    ChordEditorHost chordEditing { processor, *this };
+
+public:
+    /** The watcher the window hands every click while the chord editor is
+        open: one outside the panel keeps the chord and closes it. */
+    juce::MouseListener& outsideClicks { chordEditing.outsideClickWatcher() };
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordStrip)
 };

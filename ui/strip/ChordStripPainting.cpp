@@ -81,7 +81,7 @@ bool ChordStrip::tickAnimations (float dt)
     auto changed = tickPlayState();
 
     tickChoiceSound (dt);
-    retiredChordEditor.reset();
+    chordEditing.dropClosedPanel();
 
     if (rejectTimer > 0.0f)
     {
