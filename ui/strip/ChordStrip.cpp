@@ -1,5 +1,7 @@
 #include "ui/strip/ChordStrip.h"
 
+#include "engine/EventAssembly.h"
+#include "library/StripVoicing.h"
 #include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
@@ -34,7 +36,7 @@ float dragLabelWidth (const juce::String& label)
 }
 } // namespace
 
-ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
+ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner), audition (owner.engine)
 {
     // The well fills every pixel: nothing under the strip needs painting.
     setOpaque (true);
@@ -48,7 +50,7 @@ ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
     dragButton.onDragStart = [this] { startExternalDrag ("strip", stripLabel()); };
     chordEditing.cardArea = [this] (int index) { return cardRects (index).body.getSmallestIntegerContainer(); };
     chordEditing.onChordApplied = [this] (int index) { chordApplied (index); };
-    chordEditing.onClosing = [this] { endChoiceSound(); };
+    chordEditing.onClosing = [this] { audition.endChoice(); };
     chordEditing.onRestored = [this] { refresh(); };
     refresh();
 }
@@ -57,6 +59,34 @@ ChordStrip::~ChordStrip()
 {
     closeChordEditor (true);
     stopCardAudition();
+}
+
+//==============================================================================
+// A held card's sound
+
+std::vector<int> ChordStrip::heardNotes (int index) const
+{
+    if (index < 0 || index >= slotCount())
+        return {};
+
+    // The whole strip is voiced: voice leading and the slot's own inversion
+    // depend on it, and the card must sound as it plays.
+    const auto p = processor.paramValues();
+    const auto voiced = cb::voiceStrip (processor.strip, p.root, static_cast<cb::Scale> (p.scale), p.complexity,
+                                        cb::voicingFor (p));
+    return voiced[(size_t) index].notes;
+}
+
+void ChordStrip::startCardAudition (int index)
+{
+    // Sounds over a playing strip too, as the pads do.
+    if (validIndex (index) && index < slotCount())
+        audition.holdCard (index, heardNotes (index));
+}
+
+void ChordStrip::stopCardAudition()
+{
+    audition.releaseCard();
 }
 
 //==============================================================================
@@ -85,15 +115,7 @@ void ChordStrip::chordApplied (int index)
     refresh();
 
     // Each choice is heard until the next one, or for a moment.
-    processor.engine.audition (heardNotes (index));
-    auditionTimer = choiceSoundSeconds;
-}
-
-void ChordStrip::endChoiceSound()
-{
-    if (auditionTimer > 0.0f && auditionIndex < 0)
-        processor.engine.releaseAudition();
-    auditionTimer = 0.0f;
+    audition.soundChoice (heardNotes (index));
 }
 
 //==============================================================================

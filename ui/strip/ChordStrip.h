@@ -6,6 +6,7 @@
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
+#include "ui/strip/CardAudition.h"
 #include "ui/strip/CardLayout.h"
 #include "ui/strip/ChordEditorHost.h"
 #include "ui/strip/StripDragButton.h"
@@ -259,8 +260,6 @@ public:
     int dropIndex = -1;
     int replaceIndex = -1;      // the card a hovering pad would replace
     juce::String replaceName;   // the hovering pad's chord name
-    int auditionIndex = -1;     // the held card that sounds
-    float auditionTimer = 0.0f; // seconds left of a chord editor choice's sound
     int selectedIndex = -1;
     int hoverIndex = -1;
     juce::Point<float> pointer; // the last mouse position seen
@@ -284,7 +283,7 @@ public:
 
     static constexpr int maxSlots = 16;
     static constexpr float rejectSeconds = 0.14f;
-    static constexpr float choiceSoundSeconds = 0.8f; // a chord editor choice sounds this long
+    static constexpr float choiceSoundSeconds = CardAudition::choiceSeconds;
     static const juce::String fullNoticeText;
 
 private:
@@ -312,9 +311,7 @@ private:
     void clearDropTarget();
     void startCardAudition (int index);
     void stopCardAudition();
-    void tickChoiceSound (float dt);
     void chordApplied (int index);
-    void endChoiceSound();
     bool pointerLeftContainer (const juce::MouseEvent& e) const;
     int playingSlot() const;
     bool isStripPlaying() const;
@@ -338,6 +335,7 @@ private:
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
 
+    CardAudition audition;
     ChordEditorHost chordEditing { processor, *this };
 
 public:

@@ -80,7 +80,7 @@ bool ChordStrip::tickAnimations (float dt)
 
     auto changed = tickPlayState();
 
-    tickChoiceSound (dt);
+    audition.tick (dt);
     chordEditing.dropClosedPanel();
 
     if (rejectTimer > 0.0f)
