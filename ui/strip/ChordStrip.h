@@ -8,6 +8,7 @@
 #include "ui/anim/FadeText.h"
 #include "ui/strip/CardAudition.h"
 #include "ui/strip/CardLayout.h"
+#include "ui/strip/CardMenu.h"
 #include "ui/strip/ChordEditorHost.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
@@ -39,7 +40,8 @@ class VantorChordsProcessor;
     only. */
 class ChordStrip : public juce::Component,
                    public Animated,
-                   public juce::DragAndDropTarget
+                   public juce::DragAndDropTarget,
+                   public CardMenuItems
 {
 public:
     /** The visual record of one card; its animated values follow the card
@@ -69,21 +71,6 @@ public:
     /** Stands for the drop phantom inside a display order. */
     static constexpr int phantomSlot = -2;
 
-    /** The items of a card's right-click menu. */
-    enum CardMenuItem
-    {
-        changeChordItem = 1,
-        duplicateItem,
-        removeItem,
-        lengthHalfItem,
-        lengthOneItem,
-        lengthTwoItem,
-        inversionGlobalItem,
-        inversionRootItem,
-        inversionFirstItem,
-        inversionSecondItem,
-        inversionThirdItem
-    };
 
     explicit ChordStrip (VantorChordsProcessor& owner);
     ~ChordStrip() override;
