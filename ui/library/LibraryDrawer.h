@@ -5,6 +5,7 @@
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
+#include "ui/library/LibraryListModel.h"
 #include "ui/library/SaveProgressionPrompt.h"
 #include "ui/widgets/AnimatedTextButton.h"
 
@@ -225,6 +226,9 @@ public:
 
     /** The count line: the active filters and search, then the match count. */
     juce::String countText() const;
+
+    /** The filters, the search and the current key and complexity. */
+    LibraryListModel::Query currentQuery() const;
 
     /** Plays the entry once, in its own scale, with the current voicing and
         style, in place of the strip's sequence. */
