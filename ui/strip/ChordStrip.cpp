@@ -4,6 +4,7 @@
 #include "library/StripVoicing.h"
 #include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "ui/pads/PadDragPayload.h"
 #include "ui/theme/Theme.h"
 #include "ui/strip/ChordEditorPanel.h"
 #include "ui/widgets/PixelScale.h"
@@ -13,13 +14,6 @@
 namespace
 {
 constexpr int reorderThreshold = 5; // pixels before a press becomes a reorder
-
-int intProperty (const juce::DynamicObject& object, const char* name, int fallback, int low, int high)
-{
-    const auto& value = object.getProperty (name);
-    const auto number = value.isVoid() ? fallback : (int) value;
-    return juce::jlimit (low, high, number);
-}
 
 const juce::String labelSeparator (juce::CharPointer_UTF8 (" \xe2\x80\x93 "));
 
@@ -785,16 +779,7 @@ void ChordStrip::clickReleased (int pressed, juce::Point<float> position)
 
 bool ChordStrip::decodePadDrag (const juce::var& description, cb::RelChord& chord, juce::String& name) const
 {
-    const auto* object = description.getDynamicObject();
-    if (object == nullptr || ! (bool) object->getProperty ("padChord"))
-        return false;
-
-    chord.rootOffset = intProperty (*object, "root", 0, 0, 11);
-    chord.quality = static_cast<cb::Quality> (intProperty (*object, "quality", 0, 0, 24));
-    chord.bassOffset = intProperty (*object, "bass", -1, -1, 11);
-    chord.roman = object->getProperty ("roman").toString().toStdString();
-    name = object->getProperty ("name").toString();
-    return true;
+    return PadDragPayload::read (description, chord, name);
 }
 
 bool ChordStrip::isInterestedInDragSource (const SourceDetails& details)
