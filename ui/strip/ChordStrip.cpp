@@ -7,6 +7,7 @@
 #include "ui/pads/PadDragPayload.h"
 #include "ui/theme/Theme.h"
 #include "ui/strip/ChordEditorPanel.h"
+#include "ui/strip/DragLabel.h"
 #include "ui/widgets/PixelScale.h"
 
 #include <cmath>
@@ -14,20 +15,6 @@
 namespace
 {
 constexpr int reorderThreshold = 5; // pixels before a press becomes a reorder
-
-const juce::String labelSeparator (juce::CharPointer_UTF8 (" \xe2\x80\x93 "));
-
-const juce::Font& dragLabelFont()
-{
-    static const auto font = Theme::uiFont (10.5f, "Semibold", 0.14f);
-    return font;
-}
-
-// The drag label image's width: the label's, up to 384 px, and its margins.
-float dragLabelWidth (const juce::String& label)
-{
-    return (float) (juce::jmin (juce::roundToInt (dragLabelFont().getStringWidthFloat (label)), 384) + 36);
-}
 } // namespace
 
 ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner), audition (owner.engine)
@@ -280,7 +267,7 @@ juce::String ChordStrip::stripLabel() const
     juce::StringArray names;
     for (const auto& card : cards)
         names.add (card.name.to);
-    return names.joinIntoString (labelSeparator);
+    return names.joinIntoString (DragLabel::separator);
 }
 
 void ChordStrip::removeSlot (int index)
@@ -942,7 +929,7 @@ void ChordStrip::playClicked()
 
 ChordNameFit::Fit ChordStrip::fitDragLabel (const juce::String& label)
 {
-    return ChordNameFit::fitLine (label, labelSeparator, dragLabelFont(), juce::jmax (dragLabelWidth (label) - 24.0f, 0.0f));
+    return DragLabel::fit (label);
 }
 
 void ChordStrip::startExternalDrag (const juce::var& description, const juce::String& label)
@@ -958,26 +945,13 @@ void ChordStrip::startExternalDrag (const juce::var& description, const juce::St
 
 juce::ScaledImage ChordStrip::dragLabelImage (const juce::String& label, const juce::Component* shownIn) const
 {
-    const auto w = dragLabelWidth (label);
-    constexpr float h = 30.0f;
     // Drawn at the pixels it covers on screen (at least twice its size). It
     // is shown inside the drag container, which the editor's size does not
     // scale, so it is handed over at the strip's scale relative to that.
     const auto scale = juce::jmax (2.0f, PixelScale::of (*this));
     const auto relative = getApproximateScaleFactorForComponent (this)
                         / (shownIn != nullptr ? getApproximateScaleFactorForComponent (shownIn) : 1.0f);
-
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (w * scale), juce::roundToInt (h * scale), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    const juce::Rectangle<float> box (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), 28.0f);
-    g.setColour (Theme::surface2.withAlpha ((juce::uint8) 0xf0));
-    g.fillRoundedRectangle (box, 6.0f);
-    g.setColour (Theme::accent);
-    g.drawRoundedRectangle (box, 6.0f, 1.0f);
-    ChordNameFit::draw (g, fitDragLabel (label), { 13.0f, 1.0f, juce::jmax (w - 24.0f, 0.0f), 28.0f },
-                        juce::Justification::centred);
-    return juce::ScaledImage (image, (double) (scale / relative));
+    return DragLabel::image (label, scale, relative);
 }
 
 bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files) const
