@@ -9,6 +9,7 @@
 #include "ui/strip/CardAudition.h"
 #include "ui/strip/CardLayout.h"
 #include "ui/strip/CardMenu.h"
+#include "ui/strip/CardRecord.h"
 #include "ui/strip/ChordEditorHost.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
@@ -44,22 +45,7 @@ class ChordStrip : public juce::Component,
                    public CardMenuItems
 {
 public:
-    /** The visual record of one card; its animated values follow the card
-        when it moves within the strip. */
-    struct SlotVis
-    {
-        FadeText name;
-        double lengthBars = 1.0;
-        FadeText inversionText;
-        FadeText lengthText;
-        std::vector<cb::MelodyNote> melody;
-        bool placed = false; // the first layout snaps instead of animating
-        cb::Anim x, w;
-        cb::Anim selected, hover, playing, appear, lift, wide;
-        cb::Anim replacing;    // a pad over the card's middle will replace its chord
-        cb::Anim keyShown;     // the key label's fade
-        juce::String keyText;  // the label shown, kept while it fades out
-    };
+    using SlotVis = CardRecord;
 
     using Span = CardLayout::Span;
     using SlotPart = CardLayout::Part;
@@ -313,10 +299,7 @@ private:
     void paintPhantom (juce::Graphics& g, const Geometry& geo) const;
     void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
     void paintFullNotice (juce::Graphics& g, const Geometry& geo) const;
-    void paintKeyLabel (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
-    void paintRemoveBadge (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
     void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
-    void paintReplaceMark (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
 
     VantorChordsProcessor& processor;
 
