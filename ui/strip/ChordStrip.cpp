@@ -8,6 +8,7 @@
 #include "ui/theme/Theme.h"
 #include "ui/strip/ChordEditorPanel.h"
 #include "ui/strip/DragLabel.h"
+#include "ui/strip/StripKeys.h"
 #include "ui/widgets/PixelScale.h"
 
 #include <cmath>
@@ -460,9 +461,7 @@ void ChordStrip::refreshIfCountChanged()
 
 bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
 {
-    const auto code = key.getKeyCode();
-    if ((code != juce::KeyPress::deleteKey && code != juce::KeyPress::backspaceKey)
-        || key.getModifiers().isAnyModifierKeyDown())
+    if (StripKeys::commandFor (key).action != StripKeys::Action::remove)
         return false;
 
     refreshIfCountChanged();
@@ -475,31 +474,23 @@ bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
 
 bool ChordStrip::handleKey (const juce::KeyPress& key)
 {
-    // A strip key ends a chord editor session first, so that its edit is a step of its own.
-    const auto code = key.getKeyCode();
-    if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey || code == juce::KeyPress::leftKey
-        || code == juce::KeyPress::rightKey)
+    if (StripKeys::isStripKey (key))
         closeChordEditor (true);
 
-    if (handleRemoveKey (key))
-        return true;
-
-    if (code != juce::KeyPress::leftKey && code != juce::KeyPress::rightKey)
-        return false;
-
-    const auto mods = key.getModifiers();
-    if (mods.isShiftDown() || mods.isCommandDown() != mods.isCtrlDown())
+    const auto command = StripKeys::commandFor (key);
+    if (command.action == StripKeys::Action::remove)
+        return handleRemoveKey (key);
+    if (command.action == StripKeys::Action::none)
         return false;
 
     refreshIfCountChanged();
     if (reordering || slotCount() == 0)
         return false;
 
-    const auto delta = code == juce::KeyPress::leftKey ? -1 : 1;
-    if (mods.isAltDown() || mods.isCtrlDown())
-        return moveSelectedCard (delta);
+    if (command.action == StripKeys::Action::move)
+        return moveSelectedCard (command.delta);
 
-    moveSelection (delta);
+    moveSelection (command.delta);
     return true;
 }
 
