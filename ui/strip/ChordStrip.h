@@ -1,11 +1,9 @@
 #pragma once
 
-#include "engine/MelodyNote.h"
 #include "engine/RelChord.h"
 #include "library/Strip.h"
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
-#include "ui/anim/FadeText.h"
 #include "ui/strip/CardAudition.h"
 #include "ui/strip/CardLayout.h"
 #include "ui/strip/CardMenu.h"
@@ -32,13 +30,19 @@ class VantorChordsProcessor;
     left and a "DRAG MIDI" button on the right. It has no model of its own:
     every edit goes to the processor's strip through its edit history, which
     makes it one undo step and calls stripChanged(). Left and Right move the
-    selection, with Alt or Ctrl they move the selected card. Cards can be selected, reordered by dragging, have their
-    length cycled and be removed; a held card sounds its chord as the strip
-    plays it; pads dropped between cards become new cards, dropped on a
-    card's middle they replace its chord; a right-click opens the card's
-    menu and a double-click its chord editor; a card dragged out of the
-    window, or the drag button, hands the host a MIDI file. Message thread
-    only. */
+    selection, with Alt or Ctrl they move the selected card. Cards can be
+    selected, reordered by dragging, have their length cycled and be
+    removed; a held card sounds its chord as the strip plays it; pads
+    dropped between cards become new cards, dropped on a card's middle they
+    replace its chord; a right-click opens the card's menu and a
+    double-click its chord editor; a card dragged out of the window, or the
+    drag button, hands the host a MIDI file. Message thread only.
+
+    It wires its parts together and paints the well: CardLayout (where the
+    cards sit, what a click hits), CardRecord and CardPainter (a card's
+    animated look), CardAudition (a held card's sound), CardMenu,
+    ChordEditorHost (the chord editor's session), StripKeys, DragLabel and
+    the two buttons. Its menu's items read as ChordStrip::removeItem and so on. */
 class ChordStrip : public juce::Component,
                    public Animated,
                    public juce::DragAndDropTarget,
@@ -56,7 +60,6 @@ public:
 
     /** Stands for the drop phantom inside a display order. */
     static constexpr int phantomSlot = -2;
-
 
     explicit ChordStrip (VantorChordsProcessor& owner);
     ~ChordStrip() override;
@@ -314,6 +317,5 @@ public:
     juce::MouseListener& outsideClicks { chordEditing.outsideClickWatcher() };
 
 private:
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordStrip)
 };
