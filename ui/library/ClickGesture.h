@@ -27,3 +27,24 @@ private:
 
     bool moved = false;
 };
+
+/** A component that tells its clicks from drags with a ClickGesture:
+    clicked() runs on each release that ends a click. */
+class ClickableComponent : public juce::Component
+{
+public:
+    void mouseDown (const juce::MouseEvent&) override { click.pressed(); }
+    void mouseDrag (const juce::MouseEvent& e) override { click.dragged (e); }
+    void mouseUp (const juce::MouseEvent& e) override
+    {
+        if (click.isClick (e))
+            clicked (e);
+    }
+
+protected:
+    /** A release that ends a click, anywhere (also outside the component). */
+    virtual void clicked (const juce::MouseEvent& release) = 0;
+
+private:
+    ClickGesture click;
+};

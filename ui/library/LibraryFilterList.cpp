@@ -35,21 +35,8 @@ void LibraryFilterList::mouseExit (const juce::MouseEvent&)
     hovered = -1;
 }
 
-void LibraryFilterList::mouseDown (const juce::MouseEvent&)
+void LibraryFilterList::clicked (const juce::MouseEvent& e)
 {
-    click.pressed();
-}
-
-void LibraryFilterList::mouseDrag (const juce::MouseEvent& e)
-{
-    click.dragged (e);
-}
-
-void LibraryFilterList::mouseUp (const juce::MouseEvent& e)
-{
-    if (! click.isClick (e))
-        return;
-
     const auto index = itemAt (e.getPosition().y);
     if (index < 0)
         return;

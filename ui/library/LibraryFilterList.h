@@ -12,7 +12,7 @@
 
 /** A titled column of filter items; a click selects an item, a second
     click on the selected one clears the filter. */
-class LibraryFilterList : public juce::Component,
+class LibraryFilterList : public ClickableComponent,
                           public Animated
 {
 public:
@@ -23,9 +23,6 @@ public:
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     bool tickAnimations (float dt) override;
 
@@ -41,10 +38,11 @@ public:
     int hovered = -1;
     std::vector<cb::Anim> selectedAmounts;
     std::vector<cb::Anim> hoverAmounts;
-    ClickGesture click;
     bool ticked = false;
 
 private:
+    void clicked (const juce::MouseEvent& e) override;
+
     /** The item under a y position, or -1. */
     int itemAt (int y) const;
 
