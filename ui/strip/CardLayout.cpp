@@ -115,6 +115,55 @@ int CardLayout::reorderTargetFor (const std::vector<double>& lengthsBars, int mo
     return best;
 }
 
+std::vector<int> CardLayout::displayOrder (int count, int moving, int movingTo, int dropAt)
+{
+    std::vector<int> order;
+    order.reserve ((size_t) count + 1);
+
+    if (moving >= 0 && moving < count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (i != moving)
+                order.push_back (i);
+        const auto at = juce::jlimit (0, (int) order.size(), movingTo);
+        order.insert (order.begin() + at, moving);
+        return order;
+    }
+
+    for (int i = 0; i < count; ++i)
+        order.push_back (i);
+    if (dropAt >= 0)
+        order.insert (order.begin() + juce::jmin (dropAt, count), phantomSlot);
+    return order;
+}
+
+int CardLayout::cardAt (const std::vector<CardShape>& cards, juce::Point<float> point, int dragged, int selected,
+                        int hovered) const
+{
+    const auto count = (int) cards.size();
+    const auto top = well().bandTop;
+    const auto onRemove = [&] (int i)
+    {
+        const auto shown = i >= 0 && i < count && (i == selected || i == hovered);
+        return shown && cardRects (cards[(size_t) i], top).remove.contains (point);
+    };
+
+    // A shown × belongs to its card where it rises above the band; the
+    // dragged card and later cards are drawn on top, so they are hit first.
+    if (onRemove (dragged))
+        return dragged;
+    for (int i = count - 1; i >= 0; --i)
+        if (onRemove (i))
+            return i;
+
+    if (dragged >= 0 && dragged < count && bandContains (cards[(size_t) dragged], point))
+        return dragged;
+    for (int i = 0; i < count; ++i)
+        if (bandContains (cards[(size_t) i], point))
+            return i;
+    return -1;
+}
+
 float CardLayout::clampDragX (float x, float cardWidth) const
 {
     const auto geo = well();

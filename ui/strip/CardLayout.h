@@ -68,6 +68,14 @@ public:
     static constexpr float bandHeight = 48.0f;
     static constexpr float removeSize = 14.0f; // the × badge, drawn and clicked alike
 
+    /** Stands for the drop phantom inside a display order. */
+    static constexpr int phantomSlot = -2;
+
+    /** The order the cards of a strip of `count` show in: card `moving`
+        (-1: none) taken out and shown at place `movingTo`, or else the
+        phantom of a hovering pad at `dropAt` (-1: none). */
+    static std::vector<int> displayOrder (int count, int moving, int movingTo, int dropAt);
+
     /** The layout of a strip component this size. */
     CardLayout (int stripWidth, int stripHeight);
 
@@ -90,6 +98,12 @@ public:
     /** A dragged card's left edge for pointer x, kept within the well give
         or take the overshoot. */
     float clampDragX (float x, float cardWidth) const;
+
+    /** The card under the point, -1 when none. The × of the selected and
+        the hovered card counts as part of it, also where it rises above the
+        band; the dragged card (-1: none) and later cards are on top. */
+    int cardAt (const std::vector<CardShape>& cards, juce::Point<float> point, int dragged, int selected,
+                int hovered) const;
 
     /** Whether the point is on a card of this place in the card band. */
     bool bandContains (const CardShape& card, juce::Point<float> point) const;

@@ -159,24 +159,8 @@ std::vector<ChordStrip::Span> ChordStrip::layout (const std::vector<int>& order)
 std::vector<int> ChordStrip::displayOrder() const
 {
     const auto n = slotCount();
-    std::vector<int> order;
-    order.reserve ((size_t) n + 1);
-
-    if (reordering && pressIndex >= 0 && pressIndex < n)
-    {
-        for (int i = 0; i < n; ++i)
-            if (i != pressIndex)
-                order.push_back (i);
-        const auto at = juce::jlimit (0, (int) order.size(), reorderTarget);
-        order.insert (order.begin() + at, pressIndex);
-        return order;
-    }
-
-    for (int i = 0; i < n; ++i)
-        order.push_back (i);
-    if (dropIndex >= 0)
-        order.insert (order.begin() + juce::jmin (dropIndex, n), phantomSlot);
-    return order;
+    const auto moving = reordering && pressIndex >= 0 && pressIndex < n ? pressIndex : -1;
+    return CardLayout::displayOrder (n, moving, reorderTarget, dropIndex);
 }
 
 ChordStrip::DropTarget ChordStrip::dropTargetAt (float x) const
@@ -213,24 +197,12 @@ bool ChordStrip::showsRemove (int index) const
 
 int ChordStrip::slotAt (juce::Point<float> point) const
 {
-    const auto layout = cardLayout();
-    const auto hits = [&] (int i) { return layout.bandContains (shapeOf (cards[(size_t) i]), point); };
-
-    // A shown × belongs to its card where it rises above the band; the
-    // dragged card and later cards are drawn on top, so they are hit first.
+    std::vector<CardLayout::CardShape> shapes;
+    shapes.reserve (cards.size());
+    for (const auto& card : cards)
+        shapes.push_back (shapeOf (card));
     const auto dragged = reordering && validIndex (pressIndex) ? pressIndex : -1;
-    if (showsRemove (dragged) && cardRects (dragged).remove.contains (point))
-        return dragged;
-    for (int i = (int) cards.size() - 1; i >= 0; --i)
-        if (showsRemove (i) && cardRects (i).remove.contains (point))
-            return i;
-
-    if (dragged >= 0 && hits (dragged))
-        return dragged;
-    for (int i = 0; i < (int) cards.size(); ++i)
-        if (hits (i))
-            return i;
-    return -1;
+    return cardLayout().cardAt (shapes, point, dragged, selectedIndex, hoverIndex);
 }
 
 ChordStrip::SlotPart ChordStrip::partAt (int index, juce::Point<float> point) const

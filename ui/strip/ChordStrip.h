@@ -59,7 +59,7 @@ public:
     using DragButton = StripDragButton;
 
     /** Stands for the drop phantom inside a display order. */
-    static constexpr int phantomSlot = -2;
+    static constexpr int phantomSlot = CardLayout::phantomSlot;
 
     explicit ChordStrip (VantorChordsProcessor& owner);
     ~ChordStrip() override;

@@ -163,3 +163,59 @@ TEST (CardLayout, ClicksFindTheRemoveBadgeOnlyWhenShownAndThePillWithItsMargin)
     EXPECT_FALSE (strip.bandContains (card, { 150, 64 }));
     EXPECT_FALSE (strip.bandContains (card, { 150, 15.9f }));
 }
+
+TEST (CardLayout, DisplayOrderShowsTheDraggedCardAtItsTargetOrThePhantomAtTheDrop)
+{
+    constexpr auto phantom = CardLayout::phantomSlot;
+    struct Case
+    {
+        const char* what;
+        int count, moving, movingTo, dropAt;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases {
+        { "plain", 3, -1, -1, -1, { 0, 1, 2 } },
+        { "card 0 dragged to the end", 3, 0, 2, -1, { 1, 2, 0 } },
+        { "card 2 dragged to the front", 3, 2, 0, -1, { 2, 0, 1 } },
+        { "a target past the end stays at the end", 3, 1, 9, -1, { 0, 2, 1 } },
+        { "a drag wins over a drop", 3, 0, 1, 0, { 1, 0, 2 } },
+        { "a card out of range is no drag", 3, 5, 0, -1, { 0, 1, 2 } },
+        { "the phantom between cards", 3, -1, -1, 1, { 0, phantom, 1, 2 } },
+        { "the phantom after the last", 2, -1, -1, 7, { 0, 1, phantom } },
+        { "the phantom in an empty strip", 0, -1, -1, 0, { phantom } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (CardLayout::displayOrder (c.count, c.moving, c.movingTo, c.dropAt), c.expected);
+    }
+}
+
+TEST (CardLayout, ClicksHitTheCardOnTopAndTheRemoveBadgeAboveTheBand)
+{
+    // Two cards side by side and a third dragged over the second.
+    const std::vector<CardLayout::CardShape> cards { { 88, 114 }, { 208, 114 }, { 250, 114 } };
+    struct Case
+    {
+        const char* what;
+        juce::Point<float> point;
+        int dragged, selected, hovered;
+        int expected;
+    };
+    const std::vector<Case> cases {
+        { "on the first", { 100, 30 }, -1, -1, -1, 0 },
+        { "between the first two", { 205, 30 }, -1, -1, -1, -1 },
+        { "where two overlap, the first in order", { 260, 30 }, -1, -1, -1, 1 },
+        { "where two overlap, the dragged one", { 260, 30 }, 2, -1, -1, 2 },
+        { "above the band, no badge shown", { 195, 10 }, -1, -1, -1, -1 },
+        { "above the band on the selected card's badge", { 195, 10 }, -1, 0, -1, 0 },
+        { "on the hovered card's badge", { 195, 10 }, -1, -1, 0, 0 },
+        { "the second card's badge", { 315, 10 }, -1, 1, 1, 1 },
+        { "below the band", { 100, 64 }, -1, -1, -1, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (strip.cardAt (cards, c.point, c.dragged, c.selected, c.hovered), c.expected);
+    }
+}
