@@ -125,6 +125,11 @@ TEST_F (EditorFocusPathTest, OneTabCycleGoesThroughTheEditorsControlsInScreenOrd
     for (const juce::Component* c : { (const juce::Component*) &editor->style.modeSwitch, (const juce::Component*) &editor->style.toplineButton,
                                       (const juce::Component*) &editor->style.humanizeKnob.slider, (const juce::Component*) &editor->style.rerollButton })
         expected.push_back (c);
+    // The strip: the play button and FOLLOW under it, the cards, DRAG MIDI.
+    auto& strip = editor->strip;
+    for (const juce::Component* c : { (const juce::Component*) &strip.playButton, (const juce::Component*) &strip.followButton,
+                                      (const juce::Component*) &strip.cardsFocus, (const juce::Component*) &strip.dragButton })
+        expected.push_back (c);
     std::vector<const juce::Component*> seen;
     for (const auto* c : stops)
         if (std::find (expected.begin(), expected.end(), c) != expected.end())
@@ -170,4 +175,49 @@ TEST_F (EditorFocusPathTest, RerollIsAStopOnlyWhileItRerollsSomething)
     // Dimmed controls that still set their parameter stay stops.
     const auto stops = cycle();
     EXPECT_NE (std::find (stops.begin(), stops.end(), &editor->style.humanizeKnob.slider), stops.end());
+}
+
+TEST_F (EditorFocusPathTest, ThePlayButtonTheCardsAndDragMidiTakeReturnAndShowTheirRing)
+{
+    auto& strip = editor->strip;
+    auto& ring = editor->focusRing;
+    const auto ringAround = [&] (juce::Component& c)
+    {
+        for (int i = 0; i < 30; ++i)
+            ring.follow (&c, (float) frame);
+        return ring.ringBounds();
+    };
+
+    // The play button: Return plays and stops.
+    const auto block = [this]
+    {
+        juce::AudioBuffer<float> buffer (processor->getTotalNumOutputChannels(), 64);
+        juce::MidiBuffer midi;
+        processor->processBlock (buffer, midi);
+    };
+    EXPECT_TRUE (strip.playButton.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    block();
+    EXPECT_TRUE (processor->engine.isPlaying());
+    EXPECT_TRUE (strip.playButton.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    block();
+    EXPECT_FALSE (processor->engine.isPlaying());
+
+    // The cards: the ring goes round the selected card, or all of them.
+    strip.setSelected (-1);
+    EXPECT_EQ (ringAround (strip.cardsFocus), ring.getLocalArea (&strip.cardsFocus, strip.cardsFocus.getLocalBounds().toFloat()).expanded (FocusRing::gap));
+    strip.setSelected (1);
+    EXPECT_EQ (ringAround (strip.cardsFocus), ring.getLocalArea (&strip, strip.cardRects (1).body).expanded (FocusRing::gap));
+    // Return opens the chord editor on the selected card, as a double-click does.
+    EXPECT_TRUE (strip.cardsFocus.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_EQ (strip.chordEditorIndex(), 1);
+    strip.closeChordEditor (true);
+    strip.setSelected (-1);
+    EXPECT_FALSE (strip.cardsFocus.keyPressed (juce::KeyPress (juce::KeyPress::returnKey))) << "no card to open";
+
+    // DRAG MIDI: nothing can be dragged from the keyboard; Return asks where
+    // to write the file, as EXPORT does.
+    juce::File suggested;
+    editor->library.chooseExportFile = [&] (const juce::File& file, std::function<void (const juce::File&)>) { suggested = file; };
+    EXPECT_TRUE (strip.dragButton.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (suggested.hasFileExtension ("mid")) << suggested.getFullPathName();
 }

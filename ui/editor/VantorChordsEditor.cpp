@@ -472,6 +472,7 @@ void VantorChordsEditor::installCallbacks()
     library.onClose = [this] { closeLibrary(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
     strip.onBeforePlay = [this] { endLibraryPreview(); };
+    strip.onExportKey = [this] { library.exportStrip(); };
 }
 
 void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)

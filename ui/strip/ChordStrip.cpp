@@ -25,6 +25,21 @@ ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner), audit
     addAndMakeVisible (playButton);
     addAndMakeVisible (followButton);
     addAndMakeVisible (dragButton);
+    addAndMakeVisible (cardsFocus);
+    cardsFocus.selectedCard = [this]() -> std::optional<juce::Rectangle<float>>
+    {
+        if (! validIndex (selectedIndex))
+            return std::nullopt;
+        return cardRects (selectedIndex).body - cardsFocus.getPosition().toFloat();
+    };
+    cardsFocus.onReturn = [this]
+    {
+        if (! validIndex (selectedIndex))
+            return false;
+        openChordEditor (selectedIndex);
+        return true;
+    };
+    dragButton.onExportKey = [this] { if (onExportKey) onExportKey(); };
     playButton.onClick = [this] { playClicked(); };
     followButton.setClickingTogglesState (true);
     followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
@@ -114,6 +129,7 @@ void ChordStrip::resized()
     playButton.setBounds (20 - (52 - c) / 2, playY, 52, 52);
     followButton.setBounds (playButton.getBounds().getCentreX() - 26, playY + 48, 52, 18);
     dragButton.setBounds (inner - d - (124 - d) / 2 + 20, (getHeight() - 52) / 2, 124, 52);
+    cardsFocus.setBounds (geometry().area.getSmallestIntegerContainer());
 
     // The next tick snaps every card to the new layout.
     for (auto& card : cards)
@@ -243,7 +259,7 @@ juce::String ChordStrip::stripLabel() const
     return names.joinIntoString (DragLabel::separator);
 }
 
-void ChordStrip::removeSlot (int index)
+void ChordStrip::removeSlot (int index, bool selectNeighbour)
 {
     if (! validIndex (index))
         return;
@@ -261,7 +277,11 @@ void ChordStrip::removeSlot (int index)
     }
 
     if (index == selectedIndex)
-        setSelected (-1);
+    {
+        // The neighbour may have the removed card's index: told as a new selection all the same.
+        selectedIndex = -1;
+        setSelected (selectNeighbour && ! cards.empty() ? juce::jmin (index, (int) cards.size() - 1) : -1);
+    }
     else if (index < selectedIndex)
         setSelected (selectedIndex - 1);
 
@@ -418,6 +438,7 @@ void ChordStrip::refresh()
     const auto empty = n == 0;
     playButton.setEnabled (! empty);
     dragButton.setEnabled (! empty);
+    cardsFocus.setEnabled (! empty);
     emptyHint.target = empty ? 1.0f : 0.0f;
 
     // An emptied strip stops its own playback, never a library preview.
@@ -442,7 +463,8 @@ bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
     if (! validIndex (selectedIndex) || reordering)
         return false;
 
-    removeSlot (selectedIndex);
+    // The next card (the one before at the end) is selected, for the next Delete.
+    removeSlot (selectedIndex, true);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/strip/CardMenu.h"
 #include "ui/strip/CardRecord.h"
 #include "ui/strip/ChordEditorHost.h"
+#include "ui/strip/StripCardsFocus.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
 #include "ui/widgets/AnimatedTextButton.h"
@@ -154,7 +155,10 @@ public:
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
-    void removeSlot (int index);
+    /** Removes card index as one edit. The selection stays on its card;
+        when the removed card was selected, nothing is, or with
+        selectNeighbour the card after it (the one before at the end). */
+    void removeSlot (int index, bool selectNeighbour = false);
     void cycleLength (int index);
 
     /** Card index with another chord, keeping its length, inversion and
@@ -227,11 +231,13 @@ public:
     std::function<void (int)> onSelectionChanged;
     std::function<bool()> isOtherPreviewActive;
     std::function<void()> onBeforePlay;
+    std::function<void()> onExportKey; // Return on DRAG MIDI: write the file somewhere chosen
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
     AnimatedTextButton followButton { "FOLLOW" }; // under the play button
     DragButton dragButton;
+    StripCardsFocus cardsFocus; // the cards' Tab stop, over the well
     std::vector<SlotVis> cards;
     std::vector<SlotVis> leavingCards;
     SlotVis phantom;

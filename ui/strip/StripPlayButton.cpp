@@ -3,6 +3,21 @@
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/Theme.h"
 
+StripPlayButton::StripPlayButton()
+{
+    setTitle ("Play");
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool StripPlayButton::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress (juce::KeyPress::returnKey) || ! isEnabled() || ! onClick)
+        return false;
+    onClick();
+    return true;
+}
+
 void StripPlayButton::mouseUp (const juce::MouseEvent& e)
 {
     if (isEnabled() && getLocalBounds().contains (e.position.roundToInt()) && onClick)

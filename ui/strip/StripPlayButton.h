@@ -7,14 +7,16 @@
 
 #include <functional>
 
-/** The round play/stop button at the strip's left end. */
+/** The round play/stop button at the strip's left end. A Tab stop:
+    Return presses it (Space plays and stops anywhere in the editor). */
 class StripPlayButton : public juce::Component,
                         public Animated
 {
 public:
-    StripPlayButton() = default;
+    StripPlayButton();
 
     void mouseUp (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
     bool tickAnimations (float dt) override;
 

@@ -47,7 +47,9 @@ void FocusRing::follow (juce::Component* focusedComponent, float dt)
     if (focused != nullptr)
     {
         // A control at the window's edge keeps its whole ring, drawn inside.
-        const auto bounds = getLocalArea (focused, focused->getLocalBounds()).toFloat().expanded (gap)
+        const auto* part = dynamic_cast<const FocusRingArea*> (focused);
+        const auto outlined = part != nullptr ? part->focusRingArea() : focused->getLocalBounds().toFloat();
+        const auto bounds = getLocalArea (focused, outlined).expanded (gap)
                                 .getIntersection (getLocalBounds().toFloat().reduced (thickness / 2.0f));
         if (bounds != area)
         {

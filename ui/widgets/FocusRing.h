@@ -5,6 +5,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+/** A control whose focus ring goes round a part of it (the selected card of
+    a row of cards) rather than all of it. */
+class FocusRingArea
+{
+public:
+    virtual ~FocusRingArea() = default;
+
+    /** The part to ring, in the control's own coordinates. */
+    virtual juce::Rectangle<float> focusRingArea() const = 0;
+};
+
 /** The focus ring of a whole window: a rounded outline in the accent colour
     around whichever control inside root has the keyboard focus, drawn on
     top of everything and fading in and out with the common easing. It
