@@ -139,7 +139,10 @@ std::optional<ChordFit> bestChordFit (const PitchWeights& pitches)
                     continue;
                 c.fit.unexplained += pitches.weight[(size_t) pc];
                 if ((present >> pc) & 1)
+                {
                     extraShare += pitches.weight[(size_t) pc] / presentWeight;
+                    c.fit.unexplainedCounting += pitches.weight[(size_t) pc];
+                }
             }
 
             double missing = 0.0;

@@ -35,6 +35,7 @@ struct ChordFit
     Chord chord;
     double badness = 0.0;     // 0 for a chord that explains exactly what sounds
     double unexplained = 0.0; // weight of the pitch classes the chord does not hold
+    double unexplainedCounting = 0.0; // the part of it from pitch classes that count (presentMask)
     int missingTones = 0;     // chord tones that do not sound (a missing fifth counts)
 };
 

@@ -21,12 +21,18 @@ namespace
     // own, a bar of another chord more.
     constexpr double chordCost = 3.0;
     constexpr double unexplainedCost = 4.0;
+    constexpr double passingCost = 1.0; // for notes too weak to count as chord tones
     // Per beat and chord tone that does not sound in a half bar where a
     // whole chord sounds (three pitch classes or more, held or broken): two
     // chords in a row are not one chord that holds both.
     constexpr double absentToneCost = 1.0;
     constexpr double absentFifthCost = 0.3;
     constexpr double cellBeats = 2.0;
+    // Per beat of a block chord struck over another bass than the chord's:
+    // the same notes over a new bass are a new chord (Cm11, then Ebmaj13),
+    // while a walking bass under a held chord is not.
+    constexpr double newBassCost = 2.0;
+    constexpr int blockChordNotes = 3;
     // The longest stretch, in attacks, that is named as one chord; a longer
     // chord is named in parts that are then joined.
     constexpr size_t maxAttacksPerChord = 64;
@@ -75,14 +81,18 @@ namespace
         return attacks;
     }
 
-    /** The time from one attack to the next. Its weights are scaled to add
-        up to its duration, so that a broken chord weighs as much as the same
-        chord held and a passing note under a full chord weighs little. */
+    /** The time from one attack to the next. Its pitch-class weights are
+        scaled so that its strongest pitch class weighs its duration: a
+        broken chord weighs as much as the same chord held, and a doubled
+        note no more than a single one. */
     struct Stretch
     {
-        PitchTable pitches {};
+        PitchTable pitches {};             // time x loudness, for the bass
+        std::array<double, 12> classes {}; // scaled weights, for the chord
         double start = 0.0, duration = 0.0;
-        int present = 0; // the pitch classes that count in this stretch alone
+        int present = 0;     // the pitch classes that count in this stretch alone
+        int bass = -1;       // pitch class of its own bass
+        int attacks = 0;     // notes struck at its start
     };
 
     std::vector<Stretch> stretchesBetween (const std::vector<double>& bounds, const std::vector<CleanNote>& notes)
@@ -92,6 +102,8 @@ namespace
         {
             auto k = (size_t) (std::upper_bound (bounds.begin(), bounds.end(), n.start) - bounds.begin());
             k = k == 0 ? 0 : k - 1;
+            if (k < stretches.size())
+                ++stretches[k].attacks;
             for (; k + 1 < bounds.size() && bounds[k] < n.end; ++k)
             {
                 const double overlap = std::min (n.end, bounds[k + 1]) - std::max (n.start, bounds[k]);
@@ -105,14 +117,17 @@ namespace
             auto& s = stretches[k];
             s.start = bounds[k];
             s.duration = bounds[k + 1] - bounds[k];
-            double total = 0.0;
-            for (const double w : s.pitches)
-                total += w;
-            if (total > 0.0)
-                for (auto& w : s.pitches)
-                    w *= s.duration / total;
-
-            s.present = presentMask (pitchWeightsFrom (s.pitches).weight);
+            // A pitch class sounds as loud as its loudest octave, and the
+            // loudest pitch class weighs the stretch's duration.
+            for (size_t p = 0; p < s.pitches.size(); ++p)
+                s.classes[p % 12] = std::max (s.classes[p % 12], s.pitches[p]);
+            const double strongest = *std::max_element (s.classes.begin(), s.classes.end());
+            if (strongest > 0.0)
+                for (auto& w : s.classes)
+                    w *= s.duration / strongest;
+            const auto weights = pitchWeightsFrom (s.pitches);
+            s.present = presentMask (s.classes);
+            s.bass = weights.lowestPitch < 0 ? -1 : mod12 (weights.lowestPitch);
         }
         return stretches;
     }
@@ -140,21 +155,30 @@ namespace
         double cost = 0.0;
     };
 
-    Named nameStretches (const std::vector<Stretch>& stretches, size_t first, size_t last, const PitchTable& merged)
+    Named nameStretches (const std::vector<Stretch>& stretches, size_t first, size_t last,
+                         const PitchTable& mergedPitches, const std::array<double, 12>& mergedClasses)
     {
-        const auto fit = bestChordFit (pitchWeightsFrom (merged));
+        auto weights = pitchWeightsFrom (mergedPitches);
+        weights.weight = mergedClasses;
+        const auto fit = bestChordFit (weights);
         Named named;
         if (! fit.has_value())
         {
-            for (const double w : merged)
+            for (const double w : mergedClasses)
                 named.cost += unexplainedCost * w;
             return named;
         }
 
         named.chord = fit->chord;
-        named.cost = unexplainedCost * fit->unexplained;
+        named.cost = unexplainedCost * fit->unexplainedCounting
+                   + passingCost * (fit->unexplained - fit->unexplainedCounting);
 
         const int tones = chordTones (fit->chord);
+        const int bass = fit->chord.hasBass() ? fit->chord.bass : fit->chord.root;
+        for (size_t k = first; k <= last; ++k)
+            if (stretches[k].attacks >= blockChordNotes && stretches[k].bass >= 0 && stretches[k].bass != bass)
+                named.cost += newBassCost * stretches[k].duration;
+
         const int fifth = 1 << mod12 (fit->chord.root + 7);
         auto chargeAbsentTones = [&] (int cellPresent, double cellDuration)
         {
@@ -211,13 +235,16 @@ std::vector<DetectedChord> segmentChords (const PlayedNotes& input, double endBe
 
     for (size_t j = 1; j <= count; ++j)
     {
-        PitchTable merged {};
+        PitchTable mergedPitches {};
+        std::array<double, 12> mergedClasses {};
         const size_t first = j > maxAttacksPerChord ? j - maxAttacksPerChord : 0;
         for (size_t i = j; i-- > first;)
         {
-            for (size_t p = 0; p < merged.size(); ++p)
-                merged[p] += stretches[i].pitches[p];
-            const auto named = nameStretches (stretches, i, j - 1, merged);
+            for (size_t p = 0; p < mergedPitches.size(); ++p)
+                mergedPitches[p] += stretches[i].pitches[p];
+            for (size_t pc = 0; pc < 12; ++pc)
+                mergedClasses[pc] += stretches[i].classes[pc];
+            const auto named = nameStretches (stretches, i, j - 1, mergedPitches, mergedClasses);
             const double cost = best[i] + named.cost + chordCost;
             if (cost < best[j])
             {

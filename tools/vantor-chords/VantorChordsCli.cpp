@@ -7,7 +7,9 @@
 #include "plugin/MidiExport.h"
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "tools/vantor-chords/AnalyzeCommand.h"
 #include "tools/vantor-chords/ChordsText.h"
+#include "tools/vantor-chords/ImportCommand.h"
 #include "library/LibraryFilter.h"
 #include "tools/vantor-chords/ParameterText.h"
 #include "tools/vantor-chords/UsageError.h"
@@ -32,6 +34,8 @@ const char* overview =
     "Usage:\n"
     "  vantor-chords list [--genre G] [--mood M] [--search TEXT] [--key K]\n"
     "  vantor-chords render (ENTRY-ID | --chords \"NUMERALS\") [options] -o FILE.mid\n"
+    "  vantor-chords analyze FILE.mid\n"
+    "  vantor-chords import FILE.mid --name NAME [--root R] [--scale S]\n"
     "  vantor-chords help [list | render]\n"
     "\n"
     "Examples:\n"
@@ -486,8 +490,12 @@ int run (const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             return runList (reader, out, err);
         if (args[0] == "render")
             return runRender (reader, out, err);
+        if (args[0] == "analyze")
+            return runAnalyze (rest, out);
+        if (args[0] == "import")
+            return runImport (rest, out, err);
 
-        throw UsageError ("unknown command \"" + args[0] + "\"; accepted: list, render, help");
+        throw UsageError ("unknown command \"" + args[0] + "\"; accepted: list, render, analyze, import, help");
     }
     catch (const UsageError& e)
     {
