@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "engine/EventAssembly.h"
 #include "engine/Voicing.h"
+#include "plugin/Parameters.h"
 #include "plugin/SavedState.h"
 #include "ui/editor/VantorChordsEditor.h"
 
@@ -14,11 +15,6 @@ constexpr double fallbackSampleRate = 44100.0;
 constexpr int timerHz = 30;
 
 using Compiled = cb::PreviewEngine::Compiled;
-
-juce::ParameterID pid (const char* id)
-{
-    return { id, 1 };
-}
 
 int roundedParam (const juce::AudioProcessorValueTreeState& state, const char* id, int lo, int hi)
 {
@@ -47,79 +43,35 @@ void stopTreeFlushTimer (juce::AudioProcessorValueTreeState& state)
 
 const juce::StringArray& VantorChordsProcessor::parameterIds()
 {
-    static const juce::StringArray ids { "root", "scale", "inversion", "spread", "octave",
-                                         "complexity", "mode", "rhythm", "arp", "rate",
-                                         "gate", "swing", "arpOctaves", "humanize", "topline",
-                                         // added later: new parameters go after the first fifteen
-                                         "keys", "follow", "voiceLeading" };
+    static const juce::StringArray ids = []
+    {
+        juce::StringArray all;
+        for (const auto& parameter : cb::hostParameters())
+            all.add (parameter.id);
+        return all;
+    }();
     return ids;
 }
 
 juce::String VantorChordsProcessor::spreadValueText (float value)
 {
-    const auto level = juce::jlimit (0L, 4L, std::lround (juce::jlimit (0.0f, 1.0f, value) * 4.0f));
-    return cb::spreadLevelName ((int) level);
+    return cb::spreadValueText (value);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout VantorChordsProcessor::createLayout()
 {
-    using namespace juce;
-    AudioProcessorValueTreeState::ParameterLayout layout;
-
-    const auto linear = [] (float lo, float hi, float interval) { return NormalisableRange<float> (lo, hi, interval); };
-    const auto spreadText = [] (float value, int) { return spreadValueText (value); };
-
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("root"), "Root",
-                    StringArray { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" }, 9));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("scale"), "Scale",
-                    StringArray { "Major", "Minor", "Dorian", "Phrygian", "Lydian", "Mixolydian",
-                                  "Harmonic Minor", "Melodic Minor" }, 1));
-    layout.add (std::make_unique<AudioParameterInt> (pid ("inversion"), "Voicing", 0, 3, 0));
-    layout.add (std::make_unique<AudioParameterFloat> (pid ("spread"), "Spread", linear (0.0f, 1.0f, 0.25f), 0.0f,
-                    AudioParameterFloatAttributes().withStringFromValueFunction (spreadText)));
-    layout.add (std::make_unique<AudioParameterInt> (pid ("octave"), "Octave", -2, 2, 0));
-    layout.add (std::make_unique<AudioParameterInt> (pid ("complexity"), "Complexity", 0, 3, 1));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("mode"), "Mode",
-                    StringArray { "Chords", "Rhythm", "Arp" }, 0));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("rhythm"), "Rhythm",
-                    StringArray { "Stabs", "Offbeat", "Pulse 8ths", "Charleston", "Push" }, 0));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("arp"), "Arp",
-                    StringArray { "Cascade", "Pendulum", "Broken Thirds", "Octave Leap", "Gallop",
-                                  "Syncopated 16ths", "Strum" }, 0));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("rate"), "Rate",
-                    StringArray { "1/4", "1/8", "1/8T", "1/16", "1/16T" }, 3));
-    layout.add (std::make_unique<AudioParameterFloat> (pid ("gate"), "Gate", linear (0.1f, 1.0f, 0.0f), 0.8f));
-    layout.add (std::make_unique<AudioParameterFloat> (pid ("swing"), "Swing", linear (0.0f, 0.6f, 0.0f), 0.0f));
-    layout.add (std::make_unique<AudioParameterInt> (pid ("arpOctaves"), "Arp Octaves", 1, 3, 1));
-    layout.add (std::make_unique<AudioParameterFloat> (pid ("humanize"), "Humanize", linear (0.0f, 1.0f, 0.0f), 0.0f));
-    layout.add (std::make_unique<AudioParameterBool> (pid ("topline"), "Top Line", true));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("keys"), "Keys",
-                    StringArray { "Off", "Pads", "Strip" }, 0));
-    layout.add (std::make_unique<AudioParameterBool> (pid ("follow"), "Follow host", false));
-    layout.add (std::make_unique<AudioParameterBool> (pid ("voiceLeading"), "Voice leading", false));
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (const auto& parameter : cb::hostParameters())
+        layout.add (parameter.create());
     return layout;
 }
 
 cb::ParamValues VantorChordsProcessor::paramValues() const
 {
     cb::ParamValues v;
-    v.root = roundedParam (apvts, "root", 0, 11);
-    v.scale = roundedParam (apvts, "scale", 0, 7);
-    v.inversion = roundedParam (apvts, "inversion", 0, 3);
-    v.spread = floatParam (apvts, "spread");
-    v.octave = roundedParam (apvts, "octave", -2, 2);
-    v.complexity = roundedParam (apvts, "complexity", 0, 3);
-    v.mode = roundedParam (apvts, "mode", 0, 2);
-    v.rhythm = roundedParam (apvts, "rhythm", 0, 4);
-    v.arp = roundedParam (apvts, "arp", 0, 6);
-    v.rate = roundedParam (apvts, "rate", 0, 4);
-    v.gate = floatParam (apvts, "gate");
-    v.swing = floatParam (apvts, "swing");
-    v.arpOctaves = roundedParam (apvts, "arpOctaves", 1, 3);
-    v.humanize = floatParam (apvts, "humanize");
+    for (const auto& parameter : cb::hostParameters())
+        parameter.fill (v, floatParam (apvts, parameter.id));
     v.seed = seed;
-    v.topline = floatParam (apvts, "topline") >= 0.5f;
-    v.voiceLeading = floatParam (apvts, "voiceLeading") >= 0.5f;
     return v;
 }
 
@@ -231,6 +183,7 @@ VantorChordsProcessor::VantorChordsProcessor()
 {
     stopTreeFlushTimer (apvts);
     keyPlayer.prepare();
+    engine.feeder = &keyPlayer;
     for (const auto& id : parameterIds())
         apvts.addParameterListener (id, this);
 
@@ -334,9 +287,19 @@ void VantorChordsProcessor::setStateInformation (const void* data, int sizeInByt
     if (! parsed)
         return;
 
-    // Parameters the document does not mention end at their defaults.
+    // The parsed tree holds every parameter (those the document does not
+    // mention at their defaults). Each moves once, straight to its final
+    // value, and only if it changes: a host recording automation, and the
+    // audio thread, never see anything in between.
     for (auto* parameter : getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto child = parsed->parameters.getChildWithProperty ("id", ranged->getParameterID());
+            const auto value = child.isValid() ? ranged->convertTo0to1 ((float) child.getProperty ("value"))
+                                               : ranged->getDefaultValue();
+            if (value != ranged->getValue())
+                ranged->setValueNotifyingHost (value);
+        }
     apvts.replaceState (parsed->parameters);
 
     keyPlayer.requestRelease();
@@ -361,12 +324,14 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
     auto* head = getPlayHead();
     const auto position = head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
     if (! position)
-        return { hostWasPlaying, std::nullopt };
+        return { hostWasPlaying, std::nullopt, std::nullopt, std::nullopt, false };
 
-    const auto bpm = position->getBpm();
-    lastTempo = bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm) ? *bpm : 0.0;
-    if (lastTempo > 0.0)
+    // A report without a tempo keeps the last one.
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm))
+    {
+        lastTempo = *bpm;
         hostBpm.store (lastTempo);
+    }
 
     // Starting the host transport stops our own loop; stopping it does not.
     const auto hostPlaying = position->getIsPlaying();
@@ -374,7 +339,11 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
         engine.stopPending.request (engine.commandsRun);
     hostWasPlaying = hostPlaying;
 
-    return { hostPlaying, beatOf (*position) };
+    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
+    // of which JUCE passes on only the frame.
+    const auto samples = position->getTimeInSamples();
+    return { hostPlaying, beatOf (*position), samples.hasValue() ? std::optional<int64_t> (*samples) : std::nullopt,
+             loopOf (*position), true };
 }
 
 double VantorChordsProcessor::blockTempo() const noexcept
@@ -382,24 +351,28 @@ double VantorChordsProcessor::blockTempo() const noexcept
     return lastTempo > 0.0 ? lastTempo : ownTempoBpm.load();
 }
 
-std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position) const
+std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position)
 {
     if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
         return *ppq;
-    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
-    // of which JUCE passes on the frame.
-    if (const auto samples = position.getTimeInSamples(); samples.hasValue())
-        return (double) *samples / engine.sampleRate * blockTempo() / 60.0;
     return std::nullopt;
+}
+
+std::optional<cb::HostLoop> VantorChordsProcessor::loopOf (const juce::AudioPlayHead::PositionInfo& position)
+{
+    const auto points = position.getLoopPoints();
+    if (! position.getIsLooping() || ! points.hasValue() || ! std::isfinite (points->ppqStart)
+        || ! std::isfinite (points->ppqEnd) || points->ppqEnd <= points->ppqStart)
+        return std::nullopt;
+    return cb::HostLoop { points->ppqStart, points->ppqEnd };
 }
 
 const Compiled* VantorChordsProcessor::syncSequence()
 {
-    const auto* sequence = engine.current.load();
+    const auto* sequence = engine.acquireSequence();
     if (sequence == nullptr)
         return nullptr;
 
-    engine.acknowledgedGeneration.store (sequence->generation);
     if (sequence->generation != engine.lastGeneration)
     {
         engine.lastGeneration = sequence->generation;
@@ -419,7 +392,8 @@ void VantorChordsProcessor::publishPlayback()
 void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
-    keyPlayer.process (midi, keyChords.acquire(), keysMode(), engine);
+    keyPlayer.take (midi, keyChords.acquire(), keysMode());
+    engine.beginBlock (midi);
     const auto numSamples = buffer.getNumSamples();
     const auto transport = readPlayHead();
     const auto samplesPerBeat = engine.sampleRate * 60.0 / blockTempo();
@@ -429,6 +403,7 @@ void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto* sequence = syncSequence();
     if (! followHost (sequence, samplesPerBeat, numSamples, midi))
         playOwnLoop (sequence, samplesPerBeat, numSamples, midi);
+    keyPlayer.finish (engine, midi);
 
     publishPlayback();
     playInstrument (buffer, midi);
@@ -526,11 +501,12 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
 void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    keyPlayer.bypass (engine, midi);
+    engine.beginBlock (midi);
     const auto transport = readPlayHead();
     hostFollower.track (transport, engine.sampleRate * 60.0 / blockTempo(), buffer.getNumSamples());
     engine.drainCommands (midi, true);
     syncSequence();
-    keyPlayer.releaseAll (engine, midi, 0);
 
     // Everything is released; our own loop's position freezes and the next
     // resync brings back the notes due there when the bypass ends. Following
