@@ -51,3 +51,19 @@ ImportedStrip importedStrip (const std::vector<DetectedChord>& chords, const Mus
 }
 
 } // namespace cb
+
+namespace cb
+{
+
+Strip stripAfterImport (const Strip& current, const Strip& imported, bool append)
+{
+    if (! append)
+        return imported;
+    auto after = current;
+    for (const auto& slot : imported.slots)
+        if (! after.add (slot))
+            break;
+    return after;
+}
+
+} // namespace cb

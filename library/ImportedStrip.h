@@ -25,3 +25,12 @@ ImportedStrip importedStrip (const std::vector<DetectedChord>& chords, const Mus
 std::vector<double> cardLengthsFor (double beats);
 
 } // namespace cb
+
+namespace cb
+{
+
+/** The strip after an import: the imported cards alone (replace), or after
+    the strip's own (append) as far as there is room. */
+Strip stripAfterImport (const Strip& current, const Strip& imported, bool append);
+
+} // namespace cb

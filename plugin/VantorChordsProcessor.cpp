@@ -392,6 +392,7 @@ void VantorChordsProcessor::publishPlayback()
 void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    heldNotes.hear (midi, buffer.getNumSamples(), engine.sampleRate * 60.0 / blockTempo(), hostWasPlaying);
     keyPlayer.take (midi, keyChords.acquire(), keysMode());
     engine.beginBlock (midi);
     const auto numSamples = buffer.getNumSamples();

@@ -4,6 +4,7 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
 #include "ui/strip/ChordEditorPanel.h"
+#include "ui/strip/MidiDropPrompt.h"
 #include "ui/widgets/PixelScale.h"
 
 #include <cmath>
@@ -44,13 +45,15 @@ float dragLabelWidth (const juce::String& label)
 }
 } // namespace
 
-ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
+ChordStrip::ChordStrip (VantorChordsProcessor& owner) : captureButton (owner), processor (owner)
 {
     // The well fills every pixel: nothing under the strip needs painting.
     setOpaque (true);
     addAndMakeVisible (playButton);
     addAndMakeVisible (followButton);
     addAndMakeVisible (dragButton);
+    addAndMakeVisible (captureButton);
+    captureButton.onStripFull = [this] { showFullNotice(); };
     playButton.onClick = [this] { playClicked(); };
     followButton.setClickingTogglesState (true);
     followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
@@ -88,7 +91,9 @@ void ChordStrip::resized()
     const auto playY = (getHeight() - 52) / 2 - 9;
     playButton.setBounds (20 - (52 - c) / 2, playY, 52, 52);
     followButton.setBounds (playButton.getBounds().getCentreX() - 26, playY + 48, 52, 18);
-    dragButton.setBounds (inner - d - (124 - d) / 2 + 20, (getHeight() - 52) / 2, 124, 52);
+    // The drag button mirrors the play button, the record toggle under it.
+    dragButton.setBounds (inner - d - (124 - d) / 2 + 20, playY, 124, 52);
+    captureButton.setBounds (dragButton.getBounds().getCentreX() - 26, playY + 50, 52, 18);
 
     // The next tick snaps every card to the new layout.
     for (auto& card : cards)
@@ -808,6 +813,32 @@ void ChordStrip::itemDropped (const SourceDetails& details)
 
     clearDropTarget();
     phantom.appear.value = 0.0f;
+}
+
+bool ChordStrip::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    for (const auto& f : files)
+        if (MidiDropPrompt::isMidiFileName (f))
+            return true;
+    return false;
+}
+
+void ChordStrip::filesDropped (const juce::StringArray& files, int, int)
+{
+    for (const auto& f : files)
+        if (MidiDropPrompt::isMidiFileName (f))
+        {
+            if (onMidiFileDropped)
+                onMidiFileDropped (juce::File (f));
+            return;
+        }
+}
+
+void ChordStrip::showFullNotice()
+{
+    rejectDrop();
+    fullNotice.target = 1.0f;
+    fullNoticeTimer = fullNoticeSeconds;
 }
 
 void ChordStrip::clearDropTarget()
