@@ -7,46 +7,22 @@
 namespace cb
 {
 
-std::optional<ChordCapture::Played> ChordCapture::update (const std::vector<int>& heldPitches, double beat)
+namespace
 {
-    if (heldPitches.empty())
+    std::optional<Chord> chordOf (const std::vector<int>& pitches)
     {
-        // A chord let go before it was seen to last counts when it did.
-        if (candidate.has_value() && beat - candidateSince >= shortestBeats)
-        {
-            auto ended = finish (candidateSince);
-            currentChord = candidate;
-            currentSince = candidateSince;
-            candidate.reset();
-            if (ended.has_value())
-            {
-                pendingEnd = finish (beat);
-                return ended;
-            }
-        }
-        candidate.reset();
-        return finish (beat);
+        std::vector<SoundingNote> notes;
+        notes.reserve (pitches.size());
+        for (const int p : pitches)
+            notes.push_back ({ p, 1.0 });
+        return detectChord (notes);
     }
+}
 
-    std::vector<SoundingNote> notes;
-    for (const int p : heldPitches)
-        notes.push_back ({ p, 1.0 });
-    const auto heard = detectChord (notes);
-
-    // Fewer than two pitch classes: not a chord of its own, and not the end
-    // of the one before.
-    if (! heard.has_value() || heard == currentChord)
-    {
-        candidate.reset();
-        return std::nullopt;
-    }
-
-    if (candidate != heard)
-    {
-        candidate = heard;
-        candidateSince = beat;
-    }
-    if (beat - candidateSince < shortestBeats)
+std::optional<ChordCapture::Played> ChordCapture::promoteIfLasted (double beat)
+{
+    // Seen unchanged until now, the candidate has lasted from when it started.
+    if (! candidate.has_value() || beat - candidateSince < shortestBeats)
         return std::nullopt;
 
     std::optional<Played> ended;
@@ -55,6 +31,37 @@ std::optional<ChordCapture::Played> ChordCapture::update (const std::vector<int>
     currentChord = candidate;
     currentSince = candidateSince;
     candidate.reset();
+    return ended;
+}
+
+std::optional<ChordCapture::Played> ChordCapture::update (const std::vector<int>& heldPitches, double beat)
+{
+    if (heldPitches.empty())
+    {
+        auto ended = promoteIfLasted (beat);
+        auto last = finish (beat);
+        if (! ended.has_value())
+            return last;
+        pendingEnd = last;
+        return ended;
+    }
+
+    const auto heard = chordOf (heldPitches);
+    if (heard.has_value() && heard == candidate)
+        return promoteIfLasted (beat);
+
+    auto ended = promoteIfLasted (beat);
+    // Fewer than two pitch classes, or the chord already held: nothing new
+    // starts, and nothing ends.
+    if (! heard.has_value() || heard == currentChord)
+    {
+        candidate.reset();
+    }
+    else
+    {
+        candidate = heard;
+        candidateSince = beat;
+    }
     return ended;
 }
 

@@ -40,6 +40,8 @@ public:
     const std::optional<Chord>& current() const noexcept { return currentChord; }
 
 private:
+    std::optional<Played> promoteIfLasted (double beat);
+
     std::optional<Chord> currentChord;
     double currentSince = 0.0;
     std::optional<Chord> candidate;
