@@ -137,3 +137,17 @@ TEST (ChordCaptureTest, EachChordEndsWhenTheNextStartsOrTheKeysAreUp)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F (Hearing, ANoteReleasedWhileBypassedIsNoLongerHeld)
+{
+    play ({ { 0, down (1, 60) }, { 0, down (1, 64) } });
+    juce::AudioBuffer<float> buffer (0, 480);
+    host.midi.clear();
+    host.midi.addEvent (up (1, 60), 10);
+    host.processor.processBlockBypassed (buffer, host.midi);
+    EXPECT_EQ (written (host.midi), (std::vector<Written> { off (10, 60) }));
+    EXPECT_EQ (held(), (std::vector<int> { 64 }));
+}
+} // namespace
