@@ -458,7 +458,8 @@ void LibraryDrawer::refilter (bool scrollToTop)
 {
     const auto genre = genreList.selectedText().toStdString();
     const auto mood = moodList.selectedText().toStdString();
-    const auto query = cb::lowerCase (searchBox.getText().trim().toStdString());
+    // As typed: the search itself tells numerals (whose case counts) from text.
+    const auto query = searchBox.getText().toStdString();
     const auto values = processor.paramValues();
 
     std::vector<const cb::LibraryEntry*> matches;

@@ -268,11 +268,17 @@ public:
     void exportStrip();
 
     /** Writes the whole strip's MIDI file, the same bytes as DRAG MIDI, to
-        the file; returns whether it was written (an error shows otherwise). */
+        the file; returns whether it was written. The status line says
+        where it went, or what failed. */
     bool writeExport (const juce::File& target);
 
-    /** The file name EXPORT offers: the DRAG MIDI file's. */
+    /** The file name EXPORT offers: the cards' names in plain ASCII
+        (cb::exportFileName). */
     juce::String exportFileName() const;
+
+    /** After SAVE: clears the filters and the search when they hide the
+        saved row, highlights it, scrolls to it and says so in the status line. */
+    void showSavedRow (const cb::LibraryEntry& saved);
 
     /** Asks for the file to export to, starting at the suggested one, and
         calls back with the choice (not at all when cancelled). A save-mode

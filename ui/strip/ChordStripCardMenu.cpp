@@ -24,8 +24,10 @@ void ChordStrip::replaceChord (int index, const cb::RelChord& chord)
     if (index < 0 || index >= slotCount())
         return;
 
+    // The card's top line moves onto the new chord with it.
     auto after = processor.strip;
-    after.slots[(size_t) index].chord = chord;
+    auto& card = after.slots[(size_t) index];
+    card = cb::withChord (card, chord, static_cast<cb::Scale> (processor.paramValues().scale));
     processor.history.editStrip (after);
     refresh();
 }

@@ -37,6 +37,7 @@ void ChordStrip::openChordEditor (int index)
 
     chordEditor = std::make_unique<ChordEditorPanel>();
     chordEditor->setKey (p.root, static_cast<cb::Scale> (p.scale));
+    chordEditor->setComplexity (p.complexity);
     chordEditor->setChord (processor.strip.slots[(size_t) index].chord);
     chordEditor->onChange = [this] (const cb::RelChord& chord) { chordChosen (chord); };
     chordEditor->onCommit = [this] { closeChordEditor (true); };
@@ -76,8 +77,13 @@ void ChordStrip::chordChosen (const cb::RelChord& chord)
     if (chordEditor == nullptr || editingIndex < 0 || editingIndex >= slotCount())
         return;
 
+    // Each choice fits the card's top line as it was before the session,
+    // so trying chords one after another never wears the line down.
     auto after = processor.strip;
-    after.slots[(size_t) editingIndex].chord = chord;
+    const auto& original = (size_t) editingIndex < stripBeforeEditing.slots.size()
+                               ? stripBeforeEditing.slots[(size_t) editingIndex]
+                               : after.slots[(size_t) editingIndex];
+    after.slots[(size_t) editingIndex] = cb::withChord (original, chord, static_cast<cb::Scale> (processor.paramValues().scale));
     stripWhileEditing = after;
     processor.history.editStrip (after);
     refresh();
@@ -132,6 +138,10 @@ void ChordStrip::followStripForChordEditor()
     // strip as it now is stays.
     if (chordEditor != nullptr && processor.strip != stripWhileEditing)
         closeChordEditor (true);
+
+    // The COMPLEXITY knob turned meanwhile: the title names what is heard now.
+    if (chordEditor != nullptr)
+        chordEditor->setComplexity (processor.paramValues().complexity);
 }
 
 void ChordStrip::OutsideClickWatcher::mouseDown (const juce::MouseEvent& e)
