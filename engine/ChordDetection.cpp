@@ -95,7 +95,8 @@ int presentMask (const std::array<double, 12>& weight)
 
 std::optional<ChordFit> bestChordFit (const PitchWeights& pitches)
 {
-    const int present = presentMask (pitches.weight);
+    // The bass sounds, however little it weighs.
+    const int present = presentMask (pitches.weight) | (pitches.lowestPitch >= 0 ? 1 << mod12 (pitches.lowestPitch) : 0);
     int presentCount = 0;
     double presentWeight = 0.0;
     for (int pc = 0; pc < 12; ++pc)
@@ -179,10 +180,9 @@ PitchWeights pitchWeightsFrom (const PitchTable& pitches)
     if (! (strongest > 0.0))
         return p;
 
-    const int present = presentMask (p.weight);
     const double enough = presentShare * strongest;
     for (int pitch = 0; pitch < 128 && p.lowestPitch < 0; ++pitch)
-        if (pitches[(size_t) pitch] >= enough && ((present >> mod12 (pitch)) & 1))
+        if (pitches[(size_t) pitch] >= bassShare * strongest)
             p.lowestPitch = pitch;
 
     if (p.lowestPitch >= 0)

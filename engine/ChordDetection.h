@@ -43,6 +43,12 @@ struct ChordFit
     of the strongest one: a short passing note does not make a chord tone. */
 inline constexpr double presentShare = 0.3;
 
+/** The lowest pitch counts (as the bass, and its pitch class as sounding)
+    when it sounds at least this part of the strongest pitch: a broken chord
+    may touch its bass once a bar, a passing note below the chord is
+    shorter still. */
+inline constexpr double bassShare = 0.1;
+
 /** Bit pc set for each pitch class that counts. */
 int presentMask (const std::array<double, 12>& weight);
 
@@ -61,7 +67,7 @@ std::optional<ChordFit> bestChordFit (const PitchWeights& pitches);
 std::optional<Chord> detectChord (const std::vector<SoundingNote>& notes);
 
 /** The weights by pitch class, with the bass: the lowest pitch that sounds
-    at least presentShare as much as the strongest pitch, so a short low
+    at least bassShare as much as the strongest pitch, so a short low
     passing note is not the bass. */
 PitchWeights pitchWeightsFrom (const PitchTable& pitches);
 

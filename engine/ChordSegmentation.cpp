@@ -33,9 +33,26 @@ namespace
     // while a walking bass under a held chord is not.
     constexpr double newBassCost = 2.0;
     constexpr int blockChordNotes = 3;
+    // Per beat of a half bar whose lowest note the chord does not hold: a
+    // broken chord's bass moving to a note outside it is a new chord.
+    constexpr double foreignBassCost = 2.0;
     // The longest stretch, in attacks, that is named as one chord; a longer
     // chord is named in parts that are then joined.
     constexpr size_t maxAttacksPerChord = 64;
+
+    // Where the notes leave the start of a chord open (a broken chord whose
+    // first notes fit both chords), it goes to the beat, then to the half bar.
+    constexpr double offBeatCost = 1.0;
+    constexpr double offHalfBarCost = 0.3;
+
+    double startCost (double start, bool first)
+    {
+        if (first)
+            return 0.0;
+        if (std::abs (start - std::round (start)) > 1.0e-9)
+            return offBeatCost;
+        return std::fmod (std::round (start), 2.0) != 0.0 ? offHalfBarCost : 0.0;
+    }
 
     struct CleanNote
     {
@@ -92,6 +109,7 @@ namespace
         double start = 0.0, duration = 0.0;
         int present = 0;     // the pitch classes that count in this stretch alone
         int bass = -1;       // pitch class of its own bass
+        int lowest = -1;     // its own bass as a pitch
         int attacks = 0;     // notes struck at its start
     };
 
@@ -127,6 +145,7 @@ namespace
                     w *= s.duration / strongest;
             const auto weights = pitchWeightsFrom (s.pitches);
             s.present = presentMask (s.classes);
+            s.lowest = weights.lowestPitch;
             s.bass = weights.lowestPitch < 0 ? -1 : mod12 (weights.lowestPitch);
         }
         return stretches;
@@ -180,8 +199,10 @@ namespace
                 named.cost += newBassCost * stretches[k].duration;
 
         const int fifth = 1 << mod12 (fit->chord.root + 7);
-        auto chargeAbsentTones = [&] (int cellPresent, double cellDuration)
+        auto chargeAbsentTones = [&] (int cellPresent, double cellDuration, int cellLowest)
         {
+            if (cellLowest >= 0 && ((tones >> mod12 (cellLowest)) & 1) == 0 && mod12 (cellLowest) != bass)
+                named.cost += foreignBassCost * cellDuration;
             if (pitchClassCount (cellPresent) < 3)
                 return;
             const int absent = tones & ~cellPresent;
@@ -191,7 +212,7 @@ namespace
         };
 
         double cell = std::floor (stretches[first].start / cellBeats);
-        int cellPresent = 0;
+        int cellPresent = 0, cellLowest = -1;
         double cellDuration = 0.0;
         for (size_t k = first; k <= last; ++k)
         {
@@ -199,15 +220,18 @@ namespace
             const double sCell = std::floor (s.start / cellBeats);
             if (sCell != cell)
             {
-                chargeAbsentTones (cellPresent, cellDuration);
+                chargeAbsentTones (cellPresent, cellDuration, cellLowest);
                 cell = sCell;
                 cellPresent = 0;
+                cellLowest = -1;
                 cellDuration = 0.0;
             }
             cellPresent |= s.present;
+            if (s.lowest >= 0 && (cellLowest < 0 || s.lowest < cellLowest))
+                cellLowest = s.lowest;
             cellDuration += s.duration;
         }
-        chargeAbsentTones (cellPresent, cellDuration);
+        chargeAbsentTones (cellPresent, cellDuration, cellLowest);
         return named;
     }
 }
@@ -245,7 +269,7 @@ std::vector<DetectedChord> segmentChords (const PlayedNotes& input, double endBe
             for (size_t pc = 0; pc < 12; ++pc)
                 mergedClasses[pc] += stretches[i].classes[pc];
             const auto named = nameStretches (stretches, i, j - 1, mergedPitches, mergedClasses);
-            const double cost = best[i] + named.cost + chordCost;
+            const double cost = best[i] + named.cost + chordCost + startCost (bounds[i], i == 0);
             if (cost < best[j])
             {
                 best[j] = cost;

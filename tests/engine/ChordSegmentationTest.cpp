@@ -85,6 +85,21 @@ TEST (ChordSegmentationTest, BrokenChordsGiveOneChordPerChange)
     expectChords (sixteenths, 16, { { 0, 8, G7 }, { 8, 8, C } }, "sixteenths");
 }
 
+TEST (ChordSegmentationTest, ACascadeThatTouchesItsRootOnlyNowAndThen)
+{
+    // Sixteenths falling through each chord from the top, as the Cascade
+    // arpeggio plays them: the root, at the bottom, sounds twice a bar and
+    // the first notes of a bar fit the chord before as well.
+    const std::vector<std::vector<int>> chords { { 57, 60, 64, 67 }, { 53, 57, 60, 64 }, { 48, 52, 55, 59 }, { 43, 47, 50, 53 } };
+    const std::vector<size_t> pattern { 3, 2, 1, 2, 1, 0 };
+    PlayedNotes notes;
+    for (size_t bar = 0; bar < chords.size(); ++bar)
+        for (int s = 0; s < 16; ++s)
+            notes.push_back ({ 4.0 * (double) bar + 0.25 * s, 0.2, chords[bar][pattern[(size_t) s % pattern.size()]], 100, 1 });
+    expectChords (notes, 16, { { 0, 4, { 9, Quality::Minor7, -1 } }, { 4, 4, { 5, Quality::Major7, -1 } },
+                               { 8, 4, { 0, Quality::Major7, -1 } }, { 12, 4, G7 } }, "cascade");
+}
+
 TEST (ChordSegmentationTest, PassingTonesInAMelodyDoNotStartChords)
 {
     PlayedNotes notes;
