@@ -40,7 +40,7 @@ const char* overview =
     "  vantor-chords suggest (ENTRY-ID | --chords \"NUMERALS\") [--root R] [--scale S] [--count N]\n"
     "  vantor-chords analyze FILE.mid\n"
     "  vantor-chords import FILE.mid --name NAME [--root R] [--scale S]\n"
-    "  vantor-chords help [list | render | suggest]\n"
+    "  vantor-chords help [list | render | suggest | analyze | import]\n"
     "\n"
     "Examples:\n"
     "  vantor-chords list --genre Pop --mood Happy\n"
@@ -502,8 +502,10 @@ int run (const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 printRenderHelp (out);
             else if (rest[0] == "suggest")
                 printSuggestHelp (out);
+            else if (rest[0] == "analyze" || rest[0] == "import")
+                return rest[0] == "analyze" ? runAnalyze ({ "--help" }, out) : runImport ({ "--help" }, out, err);
             else
-                throw UsageError ("help: unknown command \"" + rest[0] + "\"; accepted: list, render, suggest");
+                throw UsageError ("help: unknown command \"" + rest[0] + "\"; accepted: list, render, suggest, analyze, import");
             return exitOk;
         }
         if (args[0] == "list")
