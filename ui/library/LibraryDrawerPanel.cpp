@@ -3,6 +3,8 @@
 #include "ui/widgets/ChordNameFit.h"
 #include "ui/widgets/TextFit.h"
 
+#include <algorithm>
+
 namespace
 {
 /** One line drawn whole in its area: fitted as chord names are (smaller,
@@ -60,7 +62,8 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
     // start was hidden.
     const auto search = drawer.searchBox.getBounds();
     const auto list = drawer.listBox.getBounds();
-    const auto countLeft = (float) juce::jmax (search.getRight(), drawer.saveButton.getRight(), drawer.exportButton.getRight()) + 12.0f;
+    const auto countLeft = (float) std::max ({ search.getRight(), drawer.saveButton.getRight(), drawer.exportButton.getRight(),
+                                               drawer.importButton.getRight() }) + 12.0f;
     const juce::Rectangle<float> countArea (countLeft, (float) search.getY(),
                                             juce::jmax (0.0f, (float) list.getRight() - 6.0f - countLeft), (float) search.getHeight());
     drawFittedFadeText (g, drawer.countLine, Theme::uiFont (12.0f, "Regular", 0.02f), countArea,
