@@ -146,7 +146,10 @@ TEST_F (EditorFocusPathTest, OneTabCycleGoesThroughTheEditorsControlsInScreenOrd
             ring.follow (c, (float) frame);
         const auto inside = ring.getLocalBounds().toFloat().reduced (FocusRing::thickness / 2.0f);
         EXPECT_TRUE (inside.contains (ring.ringBounds())) << ring.ringBounds().toString();
-        EXPECT_TRUE (ring.ringBounds().contains (ring.getLocalArea (c, c->getLocalBounds()).toFloat().reduced (FocusRing::gap)));
+        // Round the control, or round the part of it that it names.
+        const auto* part = dynamic_cast<const FocusRingArea*> (c);
+        const auto outlined = part != nullptr ? part->focusRingArea() : c->getLocalBounds().toFloat();
+        EXPECT_TRUE (ring.ringBounds().contains (ring.getLocalArea (c, outlined).reduced (FocusRing::gap)));
     }
 
     // Shift+Tab goes the same way back; from the editor it starts at the end.
