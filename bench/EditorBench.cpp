@@ -1,6 +1,6 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/editor/VantorChordsEditor.h"
-#include "ui/views/PadGridPad.h"
+#include "ui/pads/PadGridPad.h"
 
 #include <benchmark/benchmark.h>
 

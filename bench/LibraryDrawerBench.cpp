@@ -1,6 +1,6 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/editor/VantorChordsEditor.h"
-#include "ui/views/LibraryDrawer.h"
+#include "ui/library/LibraryDrawer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -111,13 +111,14 @@ juce::String legalFileName (const juce::String& name)
     return legal.isEmpty() ? juce::String ("Vantor Chords") : legal;
 }
 
-juce::File exportFolder()
+juce::MemoryBlock midiFileBytes (const NoteList& notes, double lengthBeats, std::optional<double> tempo)
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("VantorChords");
+    juce::MemoryOutputStream stream;
+    buildMidiFile (notes, lengthBeats, tempo).writeTo (stream);
+    return stream.getMemoryBlock();
 }
 
-bool writeMidiFile (const juce::File& file, const NoteList& notes, double lengthBeats,
-                    std::optional<double> tempo)
+bool writeBytesTo (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     if (file.exists() && ! file.deleteFile())
         return false;
@@ -127,7 +128,7 @@ bool writeMidiFile (const juce::File& file, const NoteList& notes, double length
         juce::FileOutputStream stream (file);
         if (stream.openedOk())
         {
-            written = buildMidiFile (notes, lengthBeats, tempo).writeTo (stream);
+            written = stream.write (bytes.getData(), bytes.getSize());
             stream.flush();
             written = written && stream.getStatus().wasOk();
         }
@@ -142,38 +143,61 @@ bool writeMidiFile (const juce::File& file, const NoteList& notes, double length
     return file.existsAsFile();
 }
 
-std::optional<juce::File> exportMidi (const Strip& strip, const ParamValues& values, uint32_t seed,
-                                      const ExportTarget& target, double hostBpm, const juce::File& folder)
+bool writeMidiFile (const juce::File& file, const NoteList& notes, double lengthBeats,
+                    std::optional<double> tempo)
+{
+    return writeBytesTo (file, midiFileBytes (notes, lengthBeats, tempo));
+}
+
+std::optional<juce::MemoryBlock> exportBytes (const Strip& strip, const ParamValues& values, uint32_t seed,
+                                              const ExportTarget& target, double hostBpm)
 {
     const auto rendered = exportNotes (strip, values, seed, target);
     if (! rendered.has_value() || rendered->notes.empty())
         return std::nullopt;
 
     const auto tempo = hostBpm > 0.0 ? std::optional<double> (hostBpm) : std::nullopt;
+    return midiFileBytes (rendered->notes, rendered->lengthBeats, tempo);
+}
+
+std::optional<juce::File> exportMidi (const Strip& strip, const ParamValues& values, uint32_t seed,
+                                      const ExportTarget& target, double hostBpm, const juce::File& folder)
+{
+    const auto bytes = exportBytes (strip, values, seed, target, hostBpm);
+    if (! bytes.has_value())
+        return std::nullopt;
 
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
         return std::nullopt;
 
     const auto file = folder.getChildFile (legalFileName (exportName (strip, values, target)) + ".mid");
-    if (! writeMidiFile (file, rendered->notes, rendered->lengthBeats, tempo))
+    if (! writeBytesTo (file, *bytes))
         return std::nullopt;
-
     return file;
 }
 
-bool prepareDragFiles (const juce::var& description, const Strip& strip, const ParamValues& values,
-                       uint32_t seed, double hostBpm, juce::StringArray& files)
+DragFile writeDragFile (const juce::var& description, const Strip& strip, const ParamValues& values,
+                        uint32_t seed, double hostBpm, const DragFileFolder& folder)
 {
     const auto target = ExportTarget::fromDescription (description);
     if (! target.has_value())
-        return false;
+        return {};
 
-    const auto file = exportMidi (strip, values, seed, *target, hostBpm);
-    if (! file.has_value())
-        return false;
+    const auto bytes = exportBytes (strip, values, seed, *target, hostBpm);
+    if (! bytes.has_value())
+        return {};
 
-    files.add (file->getFullPathName());
-    return true;
+    const auto prepared = folder.prepareDrag();
+    if (! prepared.ok())
+        return { {}, prepared.problem };
+
+    const auto file = prepared.subfolder.getChildFile (legalFileName (exportName (strip, values, *target)) + ".mid");
+    if (! DragFileFolder::writeNewFile (file, *bytes))
+    {
+        prepared.subfolder.deleteRecursively (false);
+        return {};
+    }
+    return { file, {} };
 }
 
 } // namespace cb

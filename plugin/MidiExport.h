@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/NoteEvent.h"
+#include "plugin/DragFileFolder.h"
 #include "engine/ParamValues.h"
 #include "library/Strip.h"
 
@@ -61,9 +62,13 @@ juce::String exportName (const Strip& strip, const ParamValues& values, const Ex
     left. */
 juce::String legalFileName (const juce::String& name);
 
-/** The folder drag-out files are written to: "VantorChords" in the system's
-    temporary directory (not created here). */
-juce::File exportFolder();
+/** The Standard MIDI File of the notes (cb::buildMidiFile), as bytes. */
+juce::MemoryBlock midiFileBytes (const NoteList& notes, double lengthBeats, std::optional<double> tempo);
+
+/** Writes the bytes to the file, replacing any file of that name. Returns
+    true when every byte was written; a file that could not be written
+    completely is removed. */
+bool writeBytesTo (const juce::File& file, const juce::MemoryBlock& bytes);
 
 /** Writes the notes as a Standard MIDI File (cb::buildMidiFile) to the file,
     replacing any file of that name. Returns true when the whole file was
@@ -71,19 +76,37 @@ juce::File exportFolder();
 bool writeMidiFile (const juce::File& file, const NoteList& notes, double lengthBeats,
                     std::optional<double> tempo);
 
-/** The drag-out export: renders the target, writes "<name>.mid" into the
-    folder (created if missing, an earlier file of that name overwritten)
-    and returns the written file. hostBpm above 0 is written as the tempo,
-    anything else writes 120 bpm. None, and no file, for an empty strip, a
-    slot outside the strip, an export without notes or a failed write. */
-std::optional<juce::File> exportMidi (const Strip& strip, const ParamValues& values, uint32_t seed,
-                                      const ExportTarget& target, double hostBpm,
-                                      const juce::File& folder = exportFolder());
+/** The bytes of an export: the rendered target as a Standard MIDI File.
+    hostBpm above 0 is written as the tempo, anything else writes 120 bpm.
+    None for an empty strip, a slot outside the strip or an export without
+    notes. */
+std::optional<juce::MemoryBlock> exportBytes (const Strip& strip, const ParamValues& values, uint32_t seed,
+                                              const ExportTarget& target, double hostBpm);
 
-/** The chord strip's answer to the external drag query: exports what the
-    description names and appends the file's full path to files. Returns
-    false, appending nothing, when there is nothing to export. */
-bool prepareDragFiles (const juce::var& description, const Strip& strip, const ParamValues& values,
-                       uint32_t seed, double hostBpm, juce::StringArray& files);
+/** Writes the export's bytes as "<name>.mid" into the folder (created if
+    missing, an earlier file of that name overwritten) and returns the
+    written file. None, and no file, when there is nothing to export or the
+    write failed. */
+std::optional<juce::File> exportMidi (const Strip& strip, const ParamValues& values, uint32_t seed,
+                                      const ExportTarget& target, double hostBpm, const juce::File& folder);
+
+/** What a drag towards the host was given: the file written for it, or the
+    reason there is none when the user should hear it (the drag folder was
+    refused). Both empty when there was simply nothing to drag. */
+struct DragFile
+{
+    juce::File file;
+    juce::String problem;
+
+    bool written() const { return file != juce::File(); }
+};
+
+/** The chord strip's answer to the external drag query: renders what the
+    description names and writes it as "<name>.mid" into a fresh drag folder
+    of its own in the given folder, never replacing a file and never
+    following a link. Nothing is written for a description that names
+    nothing to export. */
+DragFile writeDragFile (const juce::var& description, const Strip& strip, const ParamValues& values,
+                        uint32_t seed, double hostBpm, const DragFileFolder& folder);
 
 } // namespace cb

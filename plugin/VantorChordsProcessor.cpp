@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "engine/EventAssembly.h"
 #include "engine/Voicing.h"
+#include "plugin/Parameters.h"
 #include "plugin/SavedState.h"
 #include "ui/editor/VantorChordsEditor.h"
 
@@ -14,11 +15,6 @@ constexpr double fallbackSampleRate = 44100.0;
 constexpr int timerHz = 30;
 
 using Compiled = cb::PreviewEngine::Compiled;
-
-juce::ParameterID pid (const char* id)
-{
-    return { id, 1 };
-}
 
 int roundedParam (const juce::AudioProcessorValueTreeState& state, const char* id, int lo, int hi)
 {
@@ -47,79 +43,35 @@ void stopTreeFlushTimer (juce::AudioProcessorValueTreeState& state)
 
 const juce::StringArray& VantorChordsProcessor::parameterIds()
 {
-    static const juce::StringArray ids { "root", "scale", "inversion", "spread", "octave",
-                                         "complexity", "mode", "rhythm", "arp", "rate",
-                                         "gate", "swing", "arpOctaves", "humanize", "topline",
-                                         // added later: new parameters go after the first fifteen
-                                         "keys", "follow", "voiceLeading" };
+    static const juce::StringArray ids = []
+    {
+        juce::StringArray all;
+        for (const auto& parameter : cb::hostParameters())
+            all.add (parameter.id);
+        return all;
+    }();
     return ids;
 }
 
 juce::String VantorChordsProcessor::spreadValueText (float value)
 {
-    const auto level = juce::jlimit (0L, 4L, std::lround (juce::jlimit (0.0f, 1.0f, value) * 4.0f));
-    return cb::spreadLevelName ((int) level);
+    return cb::spreadValueText (value);
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout VantorChordsProcessor::createLayout()
 {
-    using namespace juce;
-    AudioProcessorValueTreeState::ParameterLayout layout;
-
-    const auto linear = [] (float lo, float hi, float interval) { return NormalisableRange<float> (lo, hi, interval); };
-    const auto spreadText = [] (float value, int) { return spreadValueText (value); };
-
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("root"), "Root",
-                    StringArray { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" }, 9));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("scale"), "Scale",
-                    StringArray { "Major", "Minor", "Dorian", "Phrygian", "Lydian", "Mixolydian",
-                                  "Harmonic Minor", "Melodic Minor" }, 1));
-    layout.add (std::make_unique<AudioParameterInt> (pid ("inversion"), "Voicing", 0, 3, 0));
-    layout.add (std::make_unique<AudioParameterFloat> (pid ("spread"), "Spread", linear (0.0f, 1.0f, 0.25f), 0.0f,
-                    AudioParameterFloatAttributes().withStringFromValueFunction (spreadText)));
-    layout.add (std::make_unique<AudioParameterInt> (pid ("octave"), "Octave", -2, 2, 0));
-    layout.add (std::make_unique<AudioParameterInt> (pid ("complexity"), "Complexity", 0, 3, 1));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("mode"), "Mode",
-                    StringArray { "Chords", "Rhythm", "Arp" }, 0));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("rhythm"), "Rhythm",
-                    StringArray { "Stabs", "Offbeat", "Pulse 8ths", "Charleston", "Push" }, 0));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("arp"), "Arp",
-                    StringArray { "Cascade", "Pendulum", "Broken Thirds", "Octave Leap", "Gallop",
-                                  "Syncopated 16ths", "Strum" }, 0));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("rate"), "Rate",
-                    StringArray { "1/4", "1/8", "1/8T", "1/16", "1/16T" }, 3));
-    layout.add (std::make_unique<AudioParameterFloat> (pid ("gate"), "Gate", linear (0.1f, 1.0f, 0.0f), 0.8f));
-    layout.add (std::make_unique<AudioParameterFloat> (pid ("swing"), "Swing", linear (0.0f, 0.6f, 0.0f), 0.0f));
-    layout.add (std::make_unique<AudioParameterInt> (pid ("arpOctaves"), "Arp Octaves", 1, 3, 1));
-    layout.add (std::make_unique<AudioParameterFloat> (pid ("humanize"), "Humanize", linear (0.0f, 1.0f, 0.0f), 0.0f));
-    layout.add (std::make_unique<AudioParameterBool> (pid ("topline"), "Top Line", true));
-    layout.add (std::make_unique<AudioParameterChoice> (pid ("keys"), "Keys",
-                    StringArray { "Off", "Pads", "Strip" }, 0));
-    layout.add (std::make_unique<AudioParameterBool> (pid ("follow"), "Follow host", false));
-    layout.add (std::make_unique<AudioParameterBool> (pid ("voiceLeading"), "Voice leading", false));
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (const auto& parameter : cb::hostParameters())
+        layout.add (parameter.create());
     return layout;
 }
 
 cb::ParamValues VantorChordsProcessor::paramValues() const
 {
     cb::ParamValues v;
-    v.root = roundedParam (apvts, "root", 0, 11);
-    v.scale = roundedParam (apvts, "scale", 0, 7);
-    v.inversion = roundedParam (apvts, "inversion", 0, 3);
-    v.spread = floatParam (apvts, "spread");
-    v.octave = roundedParam (apvts, "octave", -2, 2);
-    v.complexity = roundedParam (apvts, "complexity", 0, 3);
-    v.mode = roundedParam (apvts, "mode", 0, 2);
-    v.rhythm = roundedParam (apvts, "rhythm", 0, 4);
-    v.arp = roundedParam (apvts, "arp", 0, 6);
-    v.rate = roundedParam (apvts, "rate", 0, 4);
-    v.gate = floatParam (apvts, "gate");
-    v.swing = floatParam (apvts, "swing");
-    v.arpOctaves = roundedParam (apvts, "arpOctaves", 1, 3);
-    v.humanize = floatParam (apvts, "humanize");
+    for (const auto& parameter : cb::hostParameters())
+        parameter.fill (v, floatParam (apvts, parameter.id));
     v.seed = seed;
-    v.topline = floatParam (apvts, "topline") >= 0.5f;
-    v.voiceLeading = floatParam (apvts, "voiceLeading") >= 0.5f;
     return v;
 }
 

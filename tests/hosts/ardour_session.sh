@@ -14,7 +14,7 @@
 # Ardour 7 shows an LV2 patch property only as the value it last set itself,
 # never what the plug-in reports, so for LV2 the values are checked in the
 # plug-in's saved state (and in jalv_values.sh).
-# Usage: ardour_session.sh <LV2|VST3> <bundle dir> <LV2 uri or VST3 name> [state writer]
+# Usage: ardour_session.sh <LV2|VST3> <bundle dir> <LV2 uri or VST3 name> <state writer>
 # (a folder inside a VST3 bundle stands for the bundle)
 set -euo pipefail
 format=${1:-}
@@ -22,15 +22,15 @@ test_name="ardour ${format}"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/host_common.sh"
 
-[ $# -ge 3 ] && { [ "$format" = LV2 ] || [ "$format" = VST3 ]; } \
-    || fail "usage: ardour_session.sh <LV2|VST3> <bundle dir> <LV2 uri or VST3 name> [state writer]"
+[ $# -eq 4 ] && { [ "$format" = LV2 ] || [ "$format" = VST3 ]; } \
+    || fail "usage: ardour_session.sh <LV2|VST3> <bundle dir> <LV2 uri or VST3 name> <state writer>"
 require_tools ardour7-lua python3
 source_bundle=$2
 # $<TARGET_FILE_DIR> of a VST3 target is the folder inside the bundle.
 [[ "$source_bundle" == *.vst3/* ]] && source_bundle="${source_bundle%%.vst3/*}.vst3"
 plugin_id=$3
-writer=${4:-}
-[ -z "$writer" ] || [ -x "$writer" ] || fail "state writer $writer is not executable"
+writer=$4
+[ -x "$writer" ] || fail "state writer $writer is not executable"
 
 # Ardour keeps its configuration, caches and plug-in scan results here only.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -57,14 +57,27 @@ else
     state_kind=ardour
 fi
 
-# id|display name|minimum|maximum|default|value to set (plain, none of them
-# the default)|for a choice, the label of that value
-params="root|Root|0|11|9|4|E;scale|Scale|0|7|1|6|Harmonic Minor;inversion|Voicing|0|3|0|2;\
-spread|Spread|0|1|0|0.75;octave|Octave|-2|2|0|-1;complexity|Complexity|0|3|1|3;\
-mode|Mode|0|2|0|2|Arp;rhythm|Rhythm|0|4|0|3|Charleston;arp|Arp|0|6|0|5|Syncopated 16ths;\
-rate|Rate|0|4|3|1|1/8;gate|Gate|0.1|1|0.8|0.45;swing|Swing|0|0.6|0|0.3;\
-arpOctaves|Arp Octaves|1|3|1|3;humanize|Humanize|0|1|0|0.25;topline|Top Line|0|1|1|0|Off;keys|Keys|0|2|0|2|Strip;\
-follow|Follow host|0|1|0|1|On;voiceLeading|Voice leading|0|1|0|1|On"
+# The value each parameter is set to from the host: plain, none of them the
+# default.
+declare -A set_value=([root]=4 [scale]=6 [inversion]=2 [spread]=0.75 [octave]=-1 [complexity]=3
+    [mode]=2 [rhythm]=3 [arp]=5 [rate]=1 [gate]=0.45 [swing]=0.3 [arpOctaves]=3 [humanize]=0.25
+    [topline]=0 [keys]=2 [follow]=1 [voiceLeading]=1)
+
+# id|display name|minimum|maximum|default|value to set|for a choice or
+# toggle, the label of that value; for every parameter the processor states.
+step="list the plug-in's parameters"
+table=$("$writer" --parameters) || fail "the state writer cannot list the parameters"
+params=""
+while IFS=';' read -r id name lo hi default labels; do
+    [ -n "${set_value[$id]+set}" ] || fail "no value to set for the parameter $id: add one to set_value"
+    value=${set_value[$id]}
+    label=""
+    if [ -n "$labels" ]; then
+        IFS='|' read -ra choices <<<"$labels"
+        label="|${choices[$((value - lo))]}"
+    fi
+    params+="${params:+;}$id|$name|$lo|$hi|$default|$value$label"
+done <<<"$table"
 expected_params=$(tr ';' '\n' <<<"$params" | awk -F'|' '{ printf "param %s %.4f\n", $1, $6 }' | LC_ALL=C sort)
 
 # The value that the bundle's description gives a label of a parameter: what

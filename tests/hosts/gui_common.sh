@@ -217,7 +217,8 @@ start_jalv_gtk()
 {
     local uri=$1
     step="start jalv.gtk3"
-    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" LV2_PATH="$work/lv2" jalv.gtk3 -x --jack-name vantor "$uri" >"$work/jalv.log" 2>&1 &
+    mkdir -p -m 700 "$work/runtime"
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" LV2_PATH="$work/lv2" jalv.gtk3 -x --jack-name vantor "$uri" >"$work/jalv.log" 2>&1 &
     jalv_pid=$!
     track_pid $jalv_pid
     wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$work/jalv.log"

@@ -4,7 +4,7 @@
 # the host every value it restored: a host's controls for LV2 patch
 # properties show only what the plug-in reports (a patch:Set message for each
 # change; the plug-in does not answer the host's patch:Get). jalv's dump of
-# the plug-in's messages must hold the saved value of each of the fifteen
+# the plug-in's messages must hold the saved value of each of its
 # parameters.
 # Usage: jalv_values.sh <LV2 bundle dir> <plugin uri> <state writer>
 set -euo pipefail
@@ -38,6 +38,11 @@ topline 0
 keys 2
 follow 1
 voiceLeading 1"
+
+step="check that every parameter has a saved value"
+missing=$(comm -23 <("$writer" --parameters | cut -d';' -f1 | LC_ALL=C sort) \
+                   <(cut -d' ' -f1 <<<"$saved" | LC_ALL=C sort))
+[ -z "$missing" ] || fail "no saved value for the parameters: $(tr '\n' ' ' <<<"$missing")"
 
 step="write the saved state"
 writer_args=(--seed 7 --base64)

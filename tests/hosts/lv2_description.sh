@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Checks the built LV2 bundle as a host sees it: lilv's lv2info resolves the
 # plug-in URI and lists a MIDI atom input and output port, and the bundle's
-# description (read with serdi, a real Turtle parser) publishes the fifteen
-# parameters as patch:writable lv2:Parameter properties with their names,
-# ranges, defaults and choice labels, in host order. Each label carries the
+# description (read with serdi, a real Turtle parser) publishes the
+# parameters (as the state writer lists the processor's parameter table) as
+# patch:writable lv2:Parameter properties with their names, ranges, defaults
+# and choice labels, in host order. Each label carries the
 # plain value of its choice (the value a host sends back when the label is
 # picked), and every preset has a name for the hosts' preset menus.
-# Usage: lv2_description.sh <bundle dir> <plugin uri>
+# Usage: lv2_description.sh <bundle dir> <plugin uri> <state writer>
 set -euo pipefail
 bundle=$(cd "$1" && pwd)
 uri=$2
+writer=$3
 
 fail() { echo "FAILED [lv2 description: $1]"; shift; [ $# -gt 0 ] && printf '%s\n' "$@"; exit 1; }
 
 for tool in lv2info serdi; do
     command -v "$tool" >/dev/null || fail "setup" "$tool is not installed"
 done
+[ -x "$writer" ] || fail "setup" "state writer $writer is not executable"
 
 # lv2info scans a whole folder: give it one that holds only this bundle.
 work=$(mktemp -d)
@@ -101,26 +104,10 @@ published=$(awk -v plugin="<$uri>" -v prefix="<$uri:" \
         }
     }' "$triples")
 
-# The choices, in index order; each label's value must be its index in the
-# parameter's plain range (minimum + index).
-expected_choices='root;Root;0;11;9;C|C#|D|Eb|E|F|F#|G|Ab|A|Bb|B
-scale;Scale;0;7;1;Major|Minor|Dorian|Phrygian|Lydian|Mixolydian|Harmonic Minor|Melodic Minor
-inversion;Voicing;0;3;0;
-spread;Spread;0;1;0;
-octave;Octave;-2;2;0;
-complexity;Complexity;0;3;1;
-mode;Mode;0;2;0;Chords|Rhythm|Arp
-rhythm;Rhythm;0;4;0;Stabs|Offbeat|Pulse 8ths|Charleston|Push
-arp;Arp;0;6;0;Cascade|Pendulum|Broken Thirds|Octave Leap|Gallop|Syncopated 16ths|Strum
-rate;Rate;0;4;3;1/4|1/8|1/8T|1/16|1/16T
-gate;Gate;0.1;1;0.8;
-swing;Swing;0;0.6;0;
-arpOctaves;Arp Octaves;1;3;1;
-humanize;Humanize;0;1;0;
-topline;Top Line;0;1;1;Off|On
-keys;Keys;0;2;0;Off|Pads|Strip
-follow;Follow host;0;1;0;Off|On
-voiceLeading;Voice leading;0;1;0;Off|On'
+# The parameters as the processor states them, the choices in index order;
+# each label's value must be its index in the parameter's plain range
+# (minimum + index).
+expected_choices=$("$writer" --parameters) || fail "setup" "the state writer cannot list the parameters"
 expected=$(awk -F';' -v OFS=';' '
     $6 != "" { n = split($6, choices, "|"); $6 = ""
                for (i = 1; i <= n; i++) $6 = $6 (i > 1 ? "|" : "") choices[i] "=" ($3 + i - 1) }

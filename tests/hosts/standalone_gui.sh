@@ -16,7 +16,8 @@
 #   3. LIBRARY, a click on a row and Escape load that progression and close
 #      the drawer: the window draws as the render of that state;
 #   4. the DRAG MIDI button dragged with the pointer onto a small GTK 3
-#      window that accepts text/uri-list delivers a MIDI file whose
+#      window that accepts text/uri-list delivers a MIDI file, written in a
+#      drag folder of its own under $XDG_RUNTIME_DIR/vantor-chords, whose
 #      messages, read with mido, equal those of vantor-chords render for the
 #      same progression and parameters (the app's own tempo, 120 bpm by
 #      default, as the renderer's);
@@ -73,8 +74,10 @@ cat >"$work/home/.config/Vantor Chords.settings" <<'SETTINGS'
 SETTINGS
 
 step="start the Standalone app"
-# Its settings (audio device, window position) go to a home of this run.
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$app" >"$work/app.log" 2>&1 &
+# Its settings (audio device, window position) go to a home of this run, its
+# drag-out files to a runtime folder of this run (private, as the system's is).
+mkdir -m 700 "$work/runtime"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime" "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
 track_pid $app_pid
 app_window=""
@@ -162,6 +165,10 @@ wait_for 10 test -s "$work/dropped/dropped.txt" \
     || fail "no file arrived at the drop target (see $last_shot)" "$work/drop-target.log" "$work/app.log"
 IFS=$'\t' read -r original copy <"$work/dropped/dropped.txt"
 echo "dropped: $original"
+case "$original" in
+    "$work/runtime/vantor-chords/drag-"*/*.mid) ;;
+    *) fail "the dragged file $original is not in a drag folder of its own under \$XDG_RUNTIME_DIR/vantor-chords" ;;
+esac
 "$debian_python" "$here/midi_check.py" files "$copy" "$work/expected.mid" >"$work/check.txt" 2>&1 \
     || fail "the dropped file is not what vantor-chords render writes for $entry" "$work/check.txt"
 echo "the dropped file equals vantor-chords render $entry: $(cat "$work/check.txt")"

@@ -247,12 +247,6 @@ TEST (ExportNames, LegalFileNameFollowsJuceRuleAndFallsBack)
         EXPECT_EQ (cb::legalFileName (in), out) << in;
 }
 
-TEST (ExportNames, FolderIsVantorChordsInTheTemporaryDirectory)
-{
-    EXPECT_EQ (cb::exportFolder(),
-               juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("VantorChords"));
-}
-
 // ---- drag descriptions ------------------------------------------------------------------
 
 TEST (ExportTargetDescription, ReadsStripAndSlotIndices)
@@ -556,33 +550,6 @@ TEST_F (MidiExportFiles, AnUnwritableFolderGivesNoFile)
                                   blocker.getChildFile ("VantorChords")).has_value());
     EXPECT_FALSE (cb::writeMidiFile (blocker.getChildFile ("x.mid"), { { 0.0, 1.0, 60, 100 } }, 4.0, std::nullopt));
     EXPECT_EQ (blocker.loadFileAsString(), "not a folder");
-}
-
-// The strip's drag-out entry point writes into the shared temporary folder.
-TEST (PrepareDragFiles, AppendsThePathOfTheWrittenFile)
-{
-    const auto strip = stripOf ({ slot (chord (2, cb::Quality::Minor, "ii")), slot (chord (11, cb::Quality::Diminished, "vii\xc2\xb0")) });
-    auto values = plainC();
-    values.root = 7; // G major: Am and F#°
-
-    juce::StringArray files { "already there" };
-    ASSERT_TRUE (cb::prepareDragFiles ("strip", strip, values, values.seed, 120.0, files));
-    ASSERT_EQ (files.size(), 2);
-    const juce::File file (files[1]);
-    EXPECT_EQ (file.getParentDirectory(), cb::exportFolder());
-    EXPECT_EQ (file.getFileName(), juce::String::fromUTF8 ("Am-F\xe2\x99\xaf\xc2\xb0.mid"));
-    EXPECT_TRUE (file.existsAsFile());
-
-    ASSERT_TRUE (cb::prepareDragFiles ("slot:1", strip, values, values.seed, 120.0, files));
-    EXPECT_EQ (juce::File (files[2]).getFileName(), juce::String::fromUTF8 ("F\xe2\x99\xaf\xc2\xb0.mid"));
-
-    for (const auto* refused : { "slot:2", "slot:-1", "slots", "strip " })
-        EXPECT_FALSE (cb::prepareDragFiles (refused, strip, values, values.seed, 120.0, files)) << refused;
-    EXPECT_FALSE (cb::prepareDragFiles ("strip", {}, values, values.seed, 120.0, files));
-    EXPECT_EQ (files.size(), 3);
-
-    file.deleteFile();
-    juce::File (files[2]).deleteFile();
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // binary's own XDG_CONFIG_HOME (set for every test), never the user's.
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
-#include "ui/views/LibraryDrawer.h"
+#include "ui/library/LibraryDrawer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "support/MouseEvents.h"
 #include "ui/editor/VantorChordsEditor.h"
-#include "ui/views/LibraryDrawerRow.h"
+#include "ui/library/LibraryDrawerRow.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "support/MouseEvents.h"
 #include "ui/editor/VantorChordsEditor.h"
-#include "ui/views/LibraryDrawerRow.h"
-#include "ui/views/PadGridPad.h"
+#include "ui/library/LibraryDrawerRow.h"
+#include "ui/pads/PadGridPad.h"
 
 #include <gtest/gtest.h>
 

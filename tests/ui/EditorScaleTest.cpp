@@ -2,8 +2,8 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "support/MouseEvents.h"
 #include "ui/editor/VantorChordsEditor.h"
-#include "ui/views/ChordEditorPanel.h"
-#include "ui/views/PadGridPad.h"
+#include "ui/strip/ChordEditorPanel.h"
+#include "ui/pads/PadGridPad.h"
 #include "ui/widgets/EditorSizeMenu.h"
 #include "ui/widgets/PixelScale.h"
 

@@ -1,8 +1,8 @@
 #include "tools/editor-layout/EditorLayout.h"
 
 #include "engine/Quality.h"
-#include "ui/views/LibraryDrawerRow.h"
-#include "ui/views/PadGridPad.h"
+#include "ui/library/LibraryDrawerRow.h"
+#include "ui/pads/PadGridPad.h"
 
 #include <array>
 #include <cmath>

@@ -8,11 +8,19 @@
 // float). --library puts that progression of the built-in library on the
 // strip; --override then gives one of its slots its own inversion. --base64
 // writes the state in JUCE's base64 text instead of raw bytes.
+//
+//   vantor-state-writer --parameters
+//
+// prints the host parameters instead, one a line in host order, for the host
+// tests' expectations: id;name;minimum;maximum;default;labels (plain values;
+// the labels of a choice or toggle, in value order, joined by "|").
 
+#include "plugin/Parameters.h"
 #include "plugin/VantorChordsProcessor.h"
 
 #include <juce_events/juce_events.h>
 
+#include <cstdio>
 #include <iostream>
 
 namespace
@@ -21,7 +29,8 @@ int usage (const juce::String& why)
 {
     std::cerr << "vantor-state-writer: " << why << "\n"
               << "usage: vantor-state-writer [--seed N] [--library INDEX] [--override SLOT=INVERSION]...\n"
-              << "                           [--param ID=VALUE]... [--base64] OUTPUT\n";
+              << "                           [--param ID=VALUE]... [--base64] OUTPUT\n"
+              << "       vantor-state-writer --parameters\n";
     return 2;
 }
 
@@ -36,11 +45,41 @@ bool setParameter (VantorChordsProcessor& processor, const juce::String& assignm
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (text.getFloatValue()));
     return true;
 }
+
+std::string plain (float value)
+{
+    char text[32];
+    std::snprintf (text, sizeof (text), "%g", (double) value);
+    return text;
+}
+
+void printParameters()
+{
+    using Kind = cb::HostParameter::Kind;
+    for (const auto& row : cb::hostParameters())
+    {
+        juce::StringArray labels;
+        if (row.kind == Kind::choice || row.kind == Kind::toggle)
+        {
+            const auto parameter = row.create();
+            for (int step = 0; step <= (int) (row.maximum - row.minimum); ++step)
+                labels.add (parameter->getText (parameter->convertTo0to1 (row.minimum + (float) step), 100));
+        }
+        std::cout << row.id << ';' << row.name << ';' << plain (row.minimum) << ';' << plain (row.maximum) << ';'
+                  << plain (row.defaultValue) << ';' << labels.joinIntoString ("|") << '\n';
+    }
+}
 } // namespace
 
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    if (argc == 2 && juce::String (argv[1]) == "--parameters")
+    {
+        printParameters();
+        return 0;
+    }
 
     VantorChordsProcessor processor;
     juce::String output;

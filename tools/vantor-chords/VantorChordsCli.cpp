@@ -5,6 +5,7 @@
 #include "library/Library.h"
 #include "library/Utf8.h"
 #include "plugin/MidiExport.h"
+#include "plugin/Parameters.h"
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "tools/vantor-chords/ChordsText.h"
@@ -123,11 +124,15 @@ std::string pickName (const std::vector<std::string>& names, const std::string& 
                       + quoted.joinIntoString (", ").toStdString());
 }
 
-/** A parameter's render option: its id, except where a spelled-out name
-    reads better on a command line. Both forms are accepted. */
+/** A parameter's render option: its id, except where the parameter table
+    spells out a name that reads better on a command line. Both forms are
+    accepted. */
 String optionName (const String& id)
 {
-    return id == "voiceLeading" ? String ("voice-leading") : id;
+    for (const auto& hostParameter : cb::hostParameters())
+        if (id == hostParameter.id)
+            return hostParameter.optionName();
+    return id;
 }
 
 /** The parameter an option names (after its "--"), or an empty string. */

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "plugin/EditorSizeSettings.h"
+#include "ui/editor/DeviceNotice.h"
 #include "ui/editor/EditorSizeCorner.h"
 #include "ui/editor/EditorSizeLimits.h"
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
-#include "ui/views/DeviceNotice.h"
+#include "ui/library/LibraryDrawer.h"
+#include "ui/pads/PadGrid.h"
 #include "ui/panels/StylePanel.h"
 #include "ui/panels/VoicingPanel.h"
+#include "ui/strip/ChordStrip.h"
 #include "ui/theme/ChordLookAndFeel.h"
-#include "ui/views/ChordStrip.h"
-#include "ui/views/LibraryDrawer.h"
-#include "ui/views/PadGrid.h"
 #include "ui/widgets/FocusRing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

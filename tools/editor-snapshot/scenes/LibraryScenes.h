@@ -3,7 +3,7 @@
 #include "library/Strip.h"
 #include "plugin/UserLibraryFile.h"
 #include "tools/editor-snapshot/Scene.h"
-#include "ui/views/LibraryDrawerRow.h"
+#include "ui/library/LibraryDrawerRow.h"
 
 /** The library drawer, opened with the LIBRARY button as the user does, so
     that the backdrop is the real blurred editor. */

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/editor-snapshot/Scene.h"
-#include "ui/views/PadGridPad.h"
+#include "ui/pads/PadGridPad.h"
 
 /** The pad grid. */
 namespace PadSceneTools

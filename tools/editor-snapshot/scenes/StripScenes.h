@@ -2,7 +2,7 @@
 
 #include "library/Strip.h"
 #include "tools/editor-snapshot/Scene.h"
-#include "ui/views/ChordEditorPanel.h"
+#include "ui/strip/ChordEditorPanel.h"
 #include "tools/editor-snapshot/scenes/PadScenes.h"
 
 /** The chord strip. */

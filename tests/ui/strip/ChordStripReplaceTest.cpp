@@ -1,0 +1,164 @@
+#include "ui/strip/ChordStripTestSupport.h"
+
+// A pad dropped on a card's middle replaces its chord; near its edges, in
+// the gaps and at the ends it inserts a card. Driven through the real
+// drag-and-drop callbacks.
+namespace
+{
+using namespace chord_strip_testing;
+using Cards = ChordStripCardsTest;
+
+const auto padIi = [] { return padPayload (2, (int) cb::Quality::Minor7, -1, "ii7", "Dm7"); };
+
+cb::RelChord padChord()
+{
+    cb::RelChord chord;
+    chord.rootOffset = 2;
+    chord.quality = cb::Quality::Minor7;
+    chord.roman = "ii7";
+    return chord;
+}
+
+/** I, IV (2 bars, its own inversion and a top line), V (half a bar), vi. */
+std::vector<cb::StripSlot> mixedSlots()
+{
+    auto slots = std::vector<cb::StripSlot> { slot (0, cb::Quality::Major, "I"), slot (5, cb::Quality::Major, "IV", 2.0),
+                                              slot (7, cb::Quality::Major, "V", 0.5), slot (9, cb::Quality::Minor, "vi") };
+    slots[1].inversionOverride = 1;
+    slots[1].melody = { { 4, 0.0, 1.0, 90 }, { 7, 2.0, 2.0, 90 } };
+    return slots;
+}
+} // namespace
+
+TEST_F (Cards, APadOnACardsMiddleReplacesItsChordElsewhereItInserts)
+{
+    struct Case
+    {
+        const char* what;
+        int card;       // the card the position is measured on
+        float fraction; // of its width; below 0 or above 1 is outside it
+        int replaced;   // -1: none
+        int inserted;   // -1: none
+    };
+    const Case cases[] {
+        { "the middle of the wide card", 1, 0.5f, 1, -1 },
+        { "just inside its middle zone", 1, 0.15f, 1, -1 },
+        { "near its left edge", 1, 0.05f, -1, 1 },
+        { "near its right edge", 1, 0.95f, -1, 2 },
+        { "the middle of the narrow card", 2, 0.5f, 2, -1 },
+        { "near the narrow card's right edge", 2, 0.9f, -1, 3 },
+        { "the gap after the first card", 0, 1.02f, -1, 1 },
+        { "before the first card", 0, -0.1f, -1, 0 },
+        { "after the last card", 3, 1.3f, -1, 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        fill (mixedSlots());
+        const auto before = processor().strip;
+        const auto steps = processor().history.undoableSteps();
+        const auto card = strip.layout ({ 0, 1, 2, 3 })[(size_t) c.card];
+        const auto x = card.x + c.fraction * card.w;
+
+        strip.itemDragEnter (drag (padIi(), x));
+        strip.itemDragMove (drag (padIi(), x));
+        tick (0.3f);
+
+        // The marking shows what the drop will do before it happens.
+        EXPECT_EQ (strip.replaceIndex, c.replaced);
+        EXPECT_EQ (strip.dropIndex, c.inserted);
+        EXPECT_EQ (strip.phantom.appear.target, c.inserted >= 0 ? 1.0f : 0.0f);
+        for (int i = 0; i < (int) strip.cards.size(); ++i)
+            EXPECT_EQ (strip.cards[(size_t) i].replacing.target, i == c.replaced ? 1.0f : 0.0f) << "card " << i;
+        if (c.replaced >= 0)
+        {
+            EXPECT_EQ (strip.replaceName, "Dm7");
+        }
+        EXPECT_EQ (strip.fullNotice.target, 0.0f);
+
+        strip.itemDropped (drag (padIi(), x));
+
+        auto expected = before;
+        if (c.replaced >= 0)
+        {
+            expected.slots[(size_t) c.replaced].chord = padChord();
+        }
+        else
+        {
+            cb::StripSlot added;
+            added.chord = padChord();
+            expected.slots.insert (expected.slots.begin() + c.inserted, added);
+        }
+        EXPECT_EQ (processor().strip, expected);
+        EXPECT_EQ (strip.cards.size(), expected.slots.size());
+        EXPECT_EQ (strip.replaceIndex, -1);
+        EXPECT_EQ (strip.dropIndex, -1);
+
+        EXPECT_EQ (processor().history.undoableSteps(), steps + 1);
+        processor().history.undo();
+        EXPECT_EQ (processor().strip, before);
+    }
+}
+
+TEST_F (Cards, MovingBetweenACardsMiddleAndItsEdgeSwitchesTheMarking)
+{
+    fill();
+    const auto card = strip.layout ({ 0, 1, 2, 3 })[1];
+    const auto middle = card.x + card.w / 2.0f;
+    const auto edge = card.x + 2.0f;
+
+    strip.itemDragEnter (drag (padIi(), edge));
+    tick (0.3f);
+    EXPECT_EQ (strip.dropIndex, 1);
+    EXPECT_EQ (strip.phantom.appear.target, 1.0f);
+    EXPECT_EQ (strip.cards[1].replacing.target, 0.0f);
+
+    strip.itemDragMove (drag (padIi(), middle));
+    tick (0.3f);
+    EXPECT_EQ (strip.dropIndex, -1);
+    EXPECT_EQ (strip.replaceIndex, 1);
+    EXPECT_EQ (strip.phantom.appear.target, 0.0f) << "no insertion opens under a replacement";
+    EXPECT_EQ (strip.cards[1].replacing.target, 1.0f);
+
+    strip.itemDragMove (drag (padIi(), edge));
+    EXPECT_EQ (strip.dropIndex, 1);
+    EXPECT_EQ (strip.phantom.appear.target, 1.0f);
+    EXPECT_EQ (strip.phantom.w.value, 0.0f) << "the phantom opens afresh";
+    tick();
+    EXPECT_EQ (strip.cards[1].replacing.target, 0.0f);
+
+    strip.itemDragMove (drag (padIi(), middle));
+    strip.itemDragExit (drag (padIi(), 900.0f));
+    tick();
+    EXPECT_EQ (strip.replaceIndex, -1);
+    EXPECT_EQ (strip.cards[1].replacing.target, 0.0f);
+    EXPECT_EQ (processor().strip.slots.size(), 4u);
+}
+
+TEST_F (Cards, AFullStripStillTakesReplacementsButNoNewCards)
+{
+    fill (std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I")));
+    const auto before = processor().strip;
+    const auto& fifth = strip.cards[5];
+    const auto middle = fifth.x.value + fifth.w.value / 2.0f;
+    const auto edge = fifth.x.value + 1.0f;
+
+    // Between cards: refused, and said so.
+    strip.itemDragEnter (drag (padIi(), edge));
+    EXPECT_EQ (strip.dropIndex, -1);
+    EXPECT_EQ (strip.replaceIndex, -1);
+    EXPECT_EQ (strip.fullNotice.target, 1.0f);
+    strip.itemDropped (drag (padIi(), edge));
+    EXPECT_EQ (processor().strip, before);
+
+    // On a card's middle: replaced, without the notice.
+    strip.itemDragEnter (drag (padIi(), middle));
+    EXPECT_EQ (strip.replaceIndex, 5);
+    EXPECT_EQ (strip.fullNotice.target, 0.0f);
+    strip.itemDropped (drag (padIi(), middle));
+
+    auto expected = before;
+    expected.slots[5].chord = padChord();
+    EXPECT_EQ (processor().strip, expected);
+}

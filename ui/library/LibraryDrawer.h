@@ -1,0 +1,359 @@
+#pragma once
+
+#include "engine/ParamValues.h"
+#include "library/LibraryEntry.h"
+#include "ui/anim/Anim.h"
+#include "ui/anim/Animated.h"
+#include "ui/anim/FadeText.h"
+#include "ui/library/SaveProgressionPrompt.h"
+#include "ui/widgets/AnimatedTextButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VantorChordsProcessor;
+
+namespace cb
+{
+class UserLibraryFile;
+}
+
+/** The overlay that browses, previews and loads the built-in progressions
+    and the user's own ("My progressions", kept by cb::UserLibraryFile).
+
+    A rounded panel over a blurred, dimmed snapshot of the editor: genre and
+    mood filters on the left, a search box and a count line at the top
+    right, and a list with one row per matching progression. A row's round
+    button plays the progression once through the preview engine; a click
+    anywhere else on the row loads it into the strip and sets the scale.
+    From the keyboard, Up and Down move a highlighted row (the list box's
+    selection), Return loads it and Space previews it.
+
+    SAVE, beside the search box, asks for a name and stores the strip as one
+    of the user's progressions; EXPORT writes the strip's MIDI file (the
+    DRAG MIDI file) where the user chooses. The user's rows have RENAME and
+    DELETE (which asks once) in place of the genre tag.
+
+    The drawer also owns the library preview that the chord strip consults
+    (through the editor) before its own playback starts. Message thread only. */
+class LibraryDrawer : public juce::Component,
+                      public Animated,
+                      public juce::ListBoxModel,
+                      public juce::ChangeListener
+{
+public:
+    /** Tells a click from a drag by how far the mouse went from the press,
+        however long the press was held: JUCE's mouseWasDraggedSinceMouseDown
+        also counts a press held longer than its drag time as a drag, which
+        made slow clicks do nothing. */
+    class ClickGesture
+    {
+    public:
+        /** Pixels from the press that end a click: where the strip's DRAG
+            button starts a drag and JUCE's own drag detection starts. */
+        static constexpr int travel = 4;
+
+        void pressed() noexcept { moved = false; }
+        void dragged (const juce::MouseEvent& e) noexcept { moved = moved || isAway (e); }
+
+        /** Whether the release ends a click: the mouse never went `travel` or more from the press. */
+        bool isClick (const juce::MouseEvent& release) const noexcept { return ! moved && ! isAway (release); }
+
+    private:
+        static bool isAway (const juce::MouseEvent& e) noexcept
+        {
+            return juce::roundToInt (e.position.getDistanceFrom (e.mouseDownPosition)) >= travel;
+        }
+
+        bool moved = false;
+    };
+
+    /** A titled column of filter items; a click selects an item, a second
+        click on the selected one clears the filter. */
+    class FilterList : public juce::Component,
+                       public Animated
+    {
+    public:
+        static constexpr int titleHeight = 24; // the items start below the title
+        static constexpr int itemHeight = 17; // ten genres and eight moods fit the editor's drawer
+
+        FilterList (const juce::String& listTitle, const std::vector<std::string>& itemTexts);
+
+        void mouseMove (const juce::MouseEvent& e) override;
+        void mouseExit (const juce::MouseEvent& e) override;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void paint (juce::Graphics& g) override;
+        bool tickAnimations (float dt) override;
+
+        /** The selected item's text; empty when nothing is selected. */
+        juce::String selectedText() const;
+
+        /** Called after a click changed the selection. */
+        std::function<void()> onChange;
+
+        juce::String title;
+        juce::StringArray items;
+        int selected = -1;
+        int hovered = -1;
+        std::vector<cb::Anim> selectedAmounts;
+        std::vector<cb::Anim> hoverAmounts;
+        ClickGesture click;
+        bool ticked = false;
+
+    private:
+        /** The item under a y position, or -1. */
+        int itemAt (int y) const;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterList)
+    };
+
+    /** The single-line search field with its magnifier and animated frame. */
+    class SearchBox : public juce::TextEditor,
+                      public Animated
+    {
+    public:
+        SearchBox();
+
+        void paint (juce::Graphics& g) override;
+        void paintOverChildren (juce::Graphics& g) override;
+        bool tickAnimations (float dt) override;
+
+        cb::Anim focus;
+        cb::Anim hover;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchBox)
+    };
+
+    /** One progression of the list (declared in LibraryDrawerRow.h). */
+    class Row;
+
+    /** The backdrop's Gaussian blur (declared in LibraryDrawerBlur.h). */
+    class Blur;
+
+    /** The covered area and the backdrop at the display's pixels
+        (declared in LibraryDrawerBackdropCache.h). */
+    class BackdropCache;
+
+    /** The panel's image while the drawer moves (declared in LibraryDrawerPanelLayer.h). */
+    class PanelLayer;
+
+    /** The visible card behind the controls, with the divider, the count
+        line and the empty-result text. */
+    class Panel : public juce::Component
+    {
+    public:
+        explicit Panel (LibraryDrawer& owner);
+
+        void paint (juce::Graphics& g) override;
+
+        /** Repaints the drawer under the panel, keeping the panel's buffered image. */
+        void alphaChanged() override;
+
+    private:
+        LibraryDrawer& drawer;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Panel)
+    };
+
+    /** Separators shared by the drawer's texts: " – " and " · ". */
+    static const juce::String dash;
+    static const juce::String dot;
+
+    static constexpr int rowHeight = 52;
+    static constexpr int statusHeight = 22; // the line under the list for a notice or an error
+
+    /** The genre list's items: the user's own first, then the built-in genres. */
+    static std::vector<std::string> genreItems();
+
+    explicit LibraryDrawer (VantorChordsProcessor& owner);
+    ~LibraryDrawer() override;
+
+    // ---- juce::Component ------------------------------------------------------
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    /** The drawer's keys while it is open: Escape closes it, Up and Down
+        move the highlighted row, Return loads it, Space starts or stops its
+        preview. Returns whether the key was used; none is while the search
+        box has the focus, whose keys are its own. */
+    bool handleKey (const juce::KeyPress& key);
+
+    /** Highlights the row delta places away, stopping at the ends; with no
+        row highlighted, Down starts at the first and Up at the last. */
+    void moveHighlight (int delta);
+
+    /** The entry of the highlighted row, or null. */
+    const cb::LibraryEntry* highlightedEntry() const;
+
+    // ---- Animated ----------------------------------------------------------------
+    /** Advances the open animation, watches the preview, and fades the count
+        line and the empty text. Returns whether the open amount moved. */
+    bool tickAnimations (float dt) override;
+
+    // ---- juce::ListBoxModel --------------------------------------------------------
+    int getNumRows() override;
+    void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
+    juce::Component* refreshComponentForRow (int rowNumber, bool isRowSelected,
+                                             juce::Component* existingComponentToUpdate) override;
+    /** Return in the focused list loads the highlighted row. */
+    void returnKeyPressed (int lastRowSelected) override;
+    /** What screen readers say for a row: its name and chords. */
+    juce::String getNameForRow (int rowNumber) override;
+
+    // ---- juce::ChangeListener --------------------------------------------------------
+    /** The processor changed the strip, the parameters or the preview. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Opens (with the snapshot of what the drawer covers, which becomes the
+        blurred backdrop; may be null) or closes the drawer. The snapshot has
+        snapshotScale pixels to the drawer's unit. */
+    void setOpen (bool open, const juce::Image& snapshot, float snapshotScale = 1.0f);
+
+    /** Recomputes the matching entries, the rows, the count line and the
+        empty text from the filters, the search text and the current key and
+        complexity. */
+    void refilter (bool scrollToTop);
+
+    /** The count line: the active filters and search, then the match count. */
+    juce::String countText() const;
+
+    /** Plays the entry once, in its own scale, with the current voicing and
+        style, in place of the strip's sequence. */
+    void startPreview (const cb::LibraryEntry& entry);
+
+    /** Ends the running preview and restores the strip's sequence. Only
+        while previewEntry is set. */
+    void endPreview();
+
+    /** Replaces the strip by the entry and sets the scale parameter to the
+        entry's scale as one host gesture and one undo step; the key stays. */
+    void load (const cb::LibraryEntry& entry);
+
+    /** Applies openAmount to the panel's alpha and position and to the visibility. */
+    void applyOpenAmount();
+
+    /** Gives the panel its layer while the drawer moves, or takes it away. */
+    void setPanelLayered (bool layered);
+
+    /** Asks the owner to close the drawer (Escape). */
+    std::function<void()> onClose;
+
+    // ---- the user's progressions ------------------------------------------------------
+    /** Keeps the user's progressions in another file (tests, renders) and reads it. */
+    void setUserLibraryFile (const juce::File& file);
+
+    /** Reads the user's progressions again (another instance may have saved)
+        and refilters; rows, the preview and the loaded mark follow. */
+    void reloadUserEntries();
+
+    /** SAVE: the prompt, prefilled with the strip's chord names. */
+    void askSave();
+
+    /** RENAME on a user row: the prompt, prefilled with its name. */
+    void askRename (const cb::LibraryEntry& entry);
+
+    /** DELETE on a user row: the first click arms it, the second deletes. */
+    void deleteClicked (const cb::LibraryEntry& entry);
+
+    /** EXPORT: asks where (chooseExportFile) and writes the strip's file there. */
+    void exportStrip();
+
+    /** Writes the whole strip's MIDI file, the same bytes as DRAG MIDI, to
+        the file; returns whether it was written (an error shows otherwise). */
+    bool writeExport (const juce::File& target);
+
+    /** The file name EXPORT offers: the DRAG MIDI file's. */
+    juce::String exportFileName() const;
+
+    /** Asks for the file to export to, starting at the suggested one, and
+        calls back with the choice (not at all when cancelled). A save-mode
+        juce::FileChooser unless replaced. */
+    std::function<void (const juce::File& suggested, std::function<void (const juce::File&)> chosen)> chooseExportFile;
+
+    /** Shows a notice or an error in the line under the list; empty hides it. */
+    void setStatus (const juce::String& text);
+
+private:
+    VantorChordsProcessor& processor;
+
+public:
+    Panel panel;
+    FilterList genreList;
+    FilterList moodList;
+    SearchBox searchBox;
+    AnimatedTextButton saveButton { "SAVE" };
+    AnimatedTextButton exportButton { "EXPORT" };
+    juce::ListBox listBox;
+    SaveProgressionPrompt prompt;
+
+    std::unique_ptr<cb::UserLibraryFile> userLibrary;
+    std::vector<cb::LibraryEntry> userEntries;      // as last read, newest first; rows point into it
+    std::string armedDeleteId;                      // the user row whose DELETE asks to be clicked again
+    juce::String status;                            // the line under the list
+
+    std::vector<const cb::LibraryEntry*> filtered;  // the user's (newest first), then library order
+    const cb::LibraryEntry* loadedEntry = nullptr;  // while the strip still equals it
+    const cb::LibraryEntry* previewEntry = nullptr; // the entry being previewed
+    double previewLengthBeats = 0.0;
+    float previewTimer = 0.0f;                      // seconds since the preview started
+    uint64_t previewGeneration = 0;                 // the engine's generation right after the preview's sequence
+    int filterGeneration = 0;                       // counts the changes of `filtered`
+    bool isOpen = false;
+    cb::Anim openAmount;
+    cb::Anim emptyAmount;                           // opacity of the empty-result text
+    FadeText countLine;
+    juce::Image backdrop;                           // blurred quarter-size snapshot of what the drawer covers
+    std::unique_ptr<BackdropCache> backdropCache;   // what paint draws: the snapshot and the backdrop at the display's pixels
+    PanelLayer* panelLayer = nullptr;               // the panel's cached image while the drawer moves; owned by the panel
+    float appliedOpenAmount = -1.0f;
+
+    /** A snapshot shrunk to a quarter in each direction and blurred twice.
+        A snapshot of more than one pixel to the unit keeps up to twice the
+        detail of one at 1x, blurred by as many of its pixels, so that the
+        backdrop looks the same at every scale and stays smooth when
+        stretched over a large window. */
+    static juce::Image blurredBackdrop (const juce::Image& snapshot, float snapshotScale = 1.0f);
+
+    /** The most pixels to the unit a backdrop keeps: enough for a blur. */
+    static constexpr float maxBackdropDetail = 2.0f;
+
+    /** Draws a cross-fading text: the previous one fading out while moving up
+        3 px, the current one fading in from 3 px below. The caller sets the font. */
+    static void drawFadeText (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> area,
+                              juce::Justification justification, juce::Colour colour);
+
+private:
+    /** Ends a preview whose sequence was replaced by another one, without a
+        rebuild: the other sequence is already in place. */
+    void dropReplacedPreview();
+
+public:
+    /** The parameters as they will be once the entry is loaded: the current
+        ones with the entry's scale (and, for the user's own, the key it was
+        made in). The rows name and search their chords with them. */
+    cb::ParamValues valuesAfterLoading (const cb::LibraryEntry& entry) const;
+
+private:
+    /** Takes the user's entries as the storage last read them: the rows,
+        the preview and the loaded mark move over by id. */
+    void adoptUserEntries();
+
+    /** The user's entry, in the current list, with the id; or null. */
+    const cb::LibraryEntry* userEntryWithId (const std::string& id) const;
+
+    void updateActions();
+    void layoutTopBar (int x, int width, int height);
+
+    std::unique_ptr<juce::FileChooser> exportChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
+};

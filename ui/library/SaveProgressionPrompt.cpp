@@ -1,0 +1,149 @@
+#include "ui/library/SaveProgressionPrompt.h"
+
+#include "ui/theme/Theme.h"
+
+namespace
+{
+constexpr int padding = 18;
+constexpr int fieldHeight = 32;
+constexpr int buttonWidth = 86;
+constexpr int buttonHeight = 28;
+const juce::Colour refusalColour { 0xffe0705a }; // warm red, readable on the card
+
+void styleField (juce::TextEditor& field)
+{
+    field.setFont (Theme::uiFont (13.5f, "Regular", 0.0f));
+    field.setJustification (juce::Justification::centredLeft);
+    field.setIndents (10, 0);
+    field.setColour (juce::TextEditor::backgroundColourId, Theme::surface2);
+    field.setColour (juce::TextEditor::outlineColourId, Theme::line);
+    field.setColour (juce::TextEditor::focusedOutlineColourId, Theme::accent.withAlpha (0.75f));
+    field.setColour (juce::TextEditor::textColourId, Theme::text);
+    field.setColour (juce::TextEditor::highlightColourId, Theme::accent.withAlpha ((juce::uint8) 0x47));
+    field.setColour (juce::TextEditor::highlightedTextColourId, Theme::text);
+    field.setColour (juce::CaretComponent::caretColourId, Theme::accent);
+}
+} // namespace
+
+SaveProgressionPrompt::SaveProgressionPrompt()
+{
+    styleField (nameField);
+    nameField.setTitle ("Progression name");
+    nameField.onReturnKey = [this] { confirm(); };
+    nameField.onEscapeKey = [this] { cancel(); };
+    nameField.onTextChange = [this]
+    {
+        if (error.isNotEmpty())
+        {
+            error.clear();
+            repaint();
+        }
+    };
+    confirmButton.onClick = [this] { confirm(); };
+    cancelButton.onClick = [this] { cancel(); };
+
+    addAndMakeVisible (nameField);
+    addAndMakeVisible (confirmButton);
+    addAndMakeVisible (cancelButton);
+    setVisible (false);
+}
+
+void SaveProgressionPrompt::show (const juce::String& titleText, const juce::String& initialName, const juce::String& confirmText)
+{
+    title = titleText;
+    error.clear();
+    confirmButton.setButtonText (confirmText);
+    nameField.setText (initialName, false);
+    nameField.selectAll();
+    setVisible (true);
+    toFront (false);
+    if (isShowing())
+        nameField.grabKeyboardFocus();
+    repaint();
+}
+
+void SaveProgressionPrompt::dismiss()
+{
+    setVisible (false);
+}
+
+void SaveProgressionPrompt::confirm()
+{
+    if (! isVisible())
+        return;
+
+    const auto name = nameField.getText().trim();
+    if (name.isEmpty())
+    {
+        error = "A name needs at least one letter or sign.";
+        repaint();
+        return;
+    }
+
+    const auto refusal = onConfirm ? onConfirm (name) : juce::String();
+    if (refusal.isNotEmpty())
+    {
+        error = refusal;
+        repaint();
+        return;
+    }
+    dismiss();
+}
+
+void SaveProgressionPrompt::cancel()
+{
+    if (! isVisible())
+        return;
+
+    dismiss();
+    if (onCancel)
+        onCancel();
+}
+
+void SaveProgressionPrompt::mouseDown (const juce::MouseEvent& e)
+{
+    // A click beside the card cancels, as Escape does.
+    if (! cardBounds().contains (e.getPosition()))
+        cancel();
+}
+
+juce::Rectangle<int> SaveProgressionPrompt::cardBounds() const
+{
+    return getLocalBounds().withSizeKeepingCentre (juce::jmin (cardWidth, getWidth()), juce::jmin (cardHeight, getHeight()));
+}
+
+void SaveProgressionPrompt::resized()
+{
+    auto card = cardBounds().reduced (padding);
+    card.removeFromTop (24); // the title
+    nameField.setBounds (card.removeFromTop (fieldHeight));
+    auto buttons = card.removeFromBottom (buttonHeight);
+    confirmButton.setBounds (buttons.removeFromRight (buttonWidth));
+    buttons.removeFromRight (8);
+    cancelButton.setBounds (buttons.removeFromRight (buttonWidth));
+}
+
+void SaveProgressionPrompt::paint (juce::Graphics& g)
+{
+    g.fillAll (Theme::bg.withAlpha (0.5f));
+
+    const auto card = cardBounds().toFloat().reduced (0.5f);
+    g.setColour (Theme::surface);
+    g.fillRoundedRectangle (card, 8.0f);
+    g.setColour (Theme::line.brighter (0.3f));
+    g.drawRoundedRectangle (card, 8.0f, 1.0f);
+
+    const auto inner = cardBounds().reduced (padding).toFloat();
+    g.setColour (Theme::text);
+    g.setFont (Theme::uiFont (12.0f, "Semibold", 0.12f));
+    g.drawText (title.toUpperCase(), inner.withHeight (16.0f), juce::Justification::centredLeft, true);
+
+    if (error.isNotEmpty())
+    {
+        g.setColour (refusalColour);
+        g.setFont (Theme::uiFont (11.5f, "Regular", 0.0f));
+        const auto field = nameField.getBounds().toFloat();
+        g.drawFittedText (error, juce::Rectangle<float> (field.getX(), field.getBottom() + 4.0f, field.getWidth(), 30.0f).toNearestInt(),
+                          juce::Justification::topLeft, 2, 1.0f);
+    }
+}

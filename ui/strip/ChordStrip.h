@@ -1,0 +1,441 @@
+#pragma once
+
+#include "engine/MelodyNote.h"
+#include "engine/RelChord.h"
+#include "library/Strip.h"
+#include "ui/anim/Anim.h"
+#include "ui/anim/Animated.h"
+#include "ui/anim/FadeText.h"
+#include "ui/widgets/AnimatedTextButton.h"
+#include "ui/widgets/ChordNameFit.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ChordEditorPanel;
+class VantorChordsProcessor;
+
+/** The user's progression as a row of chord cards, with a play button on the
+    left and a "DRAG MIDI" button on the right. It has no model of its own:
+    every edit goes to the processor's strip through its edit history, which
+    makes it one undo step and calls stripChanged(). Left and Right move the
+    selection, with Alt or Ctrl they move the selected card. Cards can be selected, reordered by dragging, have their
+    length cycled and be removed; a held card sounds its chord as the strip
+    plays it; pads dropped between cards become new cards, dropped on a
+    card's middle they replace its chord; a right-click opens the card's
+    menu and a double-click its chord editor; a card dragged out of the
+    window, or the drag button, hands the host a MIDI file. Message thread
+    only. */
+class ChordStrip : public juce::Component,
+                   public Animated,
+                   public juce::DragAndDropTarget
+{
+public:
+    /** The visual record of one card; its animated values follow the card
+        when it moves within the strip. */
+    struct SlotVis
+    {
+        FadeText name;
+        double lengthBars = 1.0;
+        FadeText inversionText;
+        FadeText lengthText;
+        std::vector<cb::MelodyNote> melody;
+        bool placed = false; // the first layout snaps instead of animating
+        cb::Anim x, w;
+        cb::Anim selected, hover, playing, appear, lift, wide;
+        cb::Anim replacing;    // a pad over the card's middle will replace its chord
+        cb::Anim keyShown;     // the key label's fade
+        juce::String keyText;  // the label shown, kept while it fades out
+    };
+
+    /** One laid-out card. */
+    struct Span
+    {
+        float x = 0.0f;
+        float w = 0.0f;
+    };
+
+    enum class SlotPart
+    {
+        none = 0,
+        body = 1,
+        length = 2,
+        remove = 3
+    };
+
+    /** Where the parts of one card are drawn, which is also where they take
+        clicks. */
+    struct CardRects
+    {
+        juce::Rectangle<float> body;   // the card as drawn, fading in or lifted
+        juce::Rectangle<float> name;   // the chord name's box
+        juce::Rectangle<float> pill;   // the length pill as drawn
+        juce::Rectangle<float> remove; // the × badge, on the card's top edge
+    };
+
+    /** Stands for the drop phantom inside a display order. */
+    static constexpr int phantomSlot = -2;
+
+    /** The round play/stop button at the strip's left end. */
+    class PlayButton : public juce::Component,
+                       public Animated
+    {
+    public:
+        PlayButton() = default;
+
+        void mouseUp (const juce::MouseEvent& e) override;
+        void paint (juce::Graphics& g) override;
+        bool tickAnimations (float dt) override;
+
+        std::function<void()> onClick;
+        bool playing = false; // written by the strip every frame
+        cb::Anim playAmount, hover, press, enabledAmount;
+        bool ticked = false;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayButton)
+    };
+
+    /** The "DRAG MIDI" button at the strip's right end: dragging it hands
+        the whole progression to the host as a MIDI file. */
+    class DragButton : public juce::Component,
+                       public Animated
+    {
+    public:
+        DragButton();
+
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void enablementChanged() override;
+        void paint (juce::Graphics& g) override;
+        bool tickAnimations (float dt) override;
+
+        std::function<void()> onDragStart;
+        bool dragStarted = false;
+        cb::Anim hover, enabledAmount;
+        bool ticked = false;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DragButton)
+    };
+
+    /** What a pad dropped at some x does: replaces the chord of card
+        `replace`, or inserts a card at `insert`; -1 for neither. */
+    struct DropTarget
+    {
+        int replace = -1;
+        int insert = -1;
+    };
+
+    /** The items of a card's right-click menu. */
+    enum CardMenuItem
+    {
+        changeChordItem = 1,
+        duplicateItem,
+        removeItem,
+        lengthHalfItem,
+        lengthOneItem,
+        lengthTwoItem,
+        inversionGlobalItem,
+        inversionRootItem,
+        inversionFirstItem,
+        inversionSecondItem,
+        inversionThirdItem
+    };
+
+    explicit ChordStrip (VantorChordsProcessor& owner);
+    ~ChordStrip() override;
+
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    bool tickAnimations (float dt) override;
+
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDragEnter (const SourceDetails& details) override;
+    void itemDragMove (const SourceDetails& details) override;
+    void itemDragExit (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+
+    /** Brings the cards in line with the processor's strip: records of
+        removed slots fade out, new ones fade in, texts cross-fade. */
+    void refresh();
+
+    /** Selects a slot (-1: none), telling onSelectionChanged when it changes. */
+    void setSelected (int index);
+
+    /** The name of the keyboard key that plays strip slot index ("C3" …),
+        or empty while the keyboard does not play the strip. */
+    juce::String keyLabel (int index) const;
+
+    /** Whether a held keyboard key plays strip slot index, as last read
+        from the audio thread. */
+    bool isCardLit (int index) const noexcept;
+
+    /** The chord name of strip slot index as its card shows it; for a file
+        name, "/" becomes "_". */
+    juce::String slotName (int index, bool forFileName) const;
+
+    /** Geometry of the cards of a display order (strip indices, possibly
+        holding phantomSlot). */
+    std::vector<Span> layout (const std::vector<int>& order) const;
+
+    /** Strip indices in the order the cards are shown, with the phantom or
+        the dragged card in its place. */
+    std::vector<int> displayOrder() const;
+
+    /** The strip index at which a card dropped at x would be inserted. */
+    int insertIndexAt (float x) const;
+
+    /** What a pad dropped at x does: over the middle of a card it replaces
+        that card's chord, elsewhere it inserts (not into a full strip). */
+    DropTarget dropTargetAt (float x) const;
+
+    /** The card under the point (drawn positions), -1 when none. A shown ×
+        counts as part of its card, also where it rises above the band. */
+    int slotAt (juce::Point<float> point) const;
+
+    /** The part of card index under the point. */
+    SlotPart partAt (int index, juce::Point<float> point) const;
+
+    /** The parts of a card record whose band starts at bandTop. */
+    static CardRects cardRects (const SlotVis& card, float bandTop);
+
+    /** The parts of card index as they are drawn now. */
+    CardRects cardRects (int index) const;
+
+    /** Delete or Backspace without modifiers removes the selected card as its
+        × does. Returns whether the key was used. The editor passes its keys
+        on here while neither the library nor a text box has them. */
+    bool handleRemoveKey (const juce::KeyPress& key);
+
+    /** The strip's keys: Delete and Backspace (handleRemoveKey), Left and
+        Right move the selection, with Alt or Ctrl they move the selected
+        card one place. Returns whether the key was used; the editor passes
+        its keys on here while neither the library nor a text box has them. */
+    bool handleKey (const juce::KeyPress& key);
+
+    /** Selects the card delta places from the selected one, stopping at the
+        ends; with nothing selected, Right starts at the first card and Left
+        at the last. */
+    void moveSelection (int delta);
+
+    /** Moves the selected card delta places, as one edit. Returns whether it moved. */
+    bool moveSelectedCard (int delta);
+
+    /** What a screen reader says for card index: its chord, its length and
+        its place ("Am7, 1 bar, card 2 of 4"). */
+    juce::String cardDescription (int index) const;
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    void removeSlot (int index);
+    void cycleLength (int index);
+
+    /** Card index with another chord, keeping its length, inversion and
+        top line, as one edit. */
+    void replaceChord (int index, const cb::RelChord& chord);
+
+    /** A copy of card index right after it, as one edit; false on a full strip. */
+    bool duplicateSlot (int index);
+
+    /** The notes card index sounds in the strip now: voiced with the whole
+        strip and the current parameters (its inversion, voice leading). */
+    std::vector<int> heardNotes (int index) const;
+
+    /** The right-click menu of card index, its current length and
+        inversion ticked. */
+    juce::PopupMenu cardMenu (int index) const;
+
+    /** Does what a chosen item of cardMenu (index) says; 0 (dismissed)
+        does nothing. */
+    void applyCardMenuItem (int index, int itemId);
+
+    /** Shows cardMenu (index) in the plug-in window, at the card. */
+    void showCardMenu (int index);
+
+    /** Opens the chord editor on card index, over the strip: its choices
+        change the card at once, Return or a click outside keeps them (one
+        undo step), Escape puts the card back. Only one is open at a time. */
+    void openChordEditor (int index);
+
+    /** Ends the chord editor's session, keeping or restoring the chord. */
+    void closeChordEditor (bool keep);
+
+    /** Return and Escape end an open chord editor's session (keep, restore)
+        wherever the focus is; the editor passes its keys on here. Returns
+        whether the key was used. */
+    bool handleChordEditorKey (const juce::KeyPress& key);
+
+    ChordEditorPanel* chordEditorPanel() const noexcept { return chordEditor.get(); }
+    int chordEditorIndex() const noexcept { return editingIndex; }
+
+    /** Watches clicks anywhere in the window that holds the chord editor:
+        one outside the panel keeps the chord and closes it. */
+    class OutsideClickWatcher : public juce::MouseListener
+    {
+    public:
+        explicit OutsideClickWatcher (ChordStrip& owner) : strip (owner) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+
+    private:
+        ChordStrip& strip;
+    };
+    OutsideClickWatcher outsideClicks { *this };
+
+    /** Reads a pad payload: true, with the pad's base chord and its shown
+        name, when the description is one. */
+    bool decodePadDrag (const juce::var& description, cb::RelChord& chord, juce::String& name) const;
+
+    /** Starts a drag towards the host with a small label image; the editor
+        answers JUCE's file question through prepareExternalDrag. */
+    void startExternalDrag (const juce::var& description, const juce::String& label);
+
+    /** The image a drag towards the host shows: the label in a rounded box,
+        at the size the strip shows things, for a drag image shown inside shownIn. */
+    juce::ScaledImage dragLabelImage (const juce::String& label, const juce::Component* shownIn) const;
+
+    /** Writes the MIDI file a drag description names ("strip" or "slot:N")
+        into a drag folder of its own and appends its path to files; false
+        when there is nothing to drag. A refused drag folder is told in the
+        strip's notice. */
+    bool prepareExternalDrag (const juce::var& description, juce::StringArray& files);
+
+    /** The label of a whole-strip drag: every card's name joined by " – ". */
+    juce::String stripLabel() const;
+
+    /** A chord name as a card draws it in a name box this wide: smaller,
+        tighter or in its short form, never cut. */
+    static ChordNameFit::Fit fitCardName (const juce::String& name, float boxWidth);
+
+    /** A drag label's text as its image shows it: one chord name or the
+        strip's names, fitted to the image, every chord whole. */
+    static ChordNameFit::Fit fitDragLabel (const juce::String& label);
+
+    std::function<void (int)> onSelectionChanged;
+    std::function<bool()> isOtherPreviewActive;
+    std::function<void()> onBeforePlay;
+
+    // The view state, public so that tests and renders can see it.
+    PlayButton playButton;
+    AnimatedTextButton followButton { "FOLLOW" }; // under the play button
+    DragButton dragButton;
+    std::vector<SlotVis> cards;
+    std::vector<SlotVis> leavingCards;
+    SlotVis phantom;
+    int dropIndex = -1;
+    int replaceIndex = -1;      // the card a hovering pad would replace
+    juce::String replaceName;   // the hovering pad's chord name
+    int auditionIndex = -1;     // the held card that sounds
+    float auditionTimer = 0.0f; // seconds left of a chord editor choice's sound
+    int selectedIndex = -1;
+    int hoverIndex = -1;
+    juce::Point<float> pointer; // the last mouse position seen
+    bool pointerInside = false;
+    cb::Anim rejectFlash;
+    cb::Anim emptyHint;
+    cb::Anim fullNotice; // "the strip is full", while a pad hovers a full strip
+    cb::Anim dragNotice; // why a drag to the host was refused, for a few seconds
+    juce::String dragProblem;
+    float dragProblemTimer = 0.0f;
+    cb::Anim playingAmount;
+    float rejectTimer = 0.0f;
+    bool ticked = false;
+    double lastPlayPosition = 0.0;
+    bool stripPlaying = false;
+    int pressIndex = -1;
+    SlotPart pressPart = SlotPart::none;
+    bool reordering = false;
+    bool externalDragStarted = false;
+    float grabOffset = 0.0f;
+    float dragX = 0.0f;
+    int reorderTarget = -1;
+    uint32_t litSlots = 0; // slots a held key plays, one bit each
+
+    static constexpr int maxSlots = 16;
+    static constexpr float rejectSeconds = 0.14f;
+    static constexpr float choiceSoundSeconds = 0.8f; // a chord editor choice sounds this long
+    static const juce::String fullNoticeText;
+    static constexpr float dragProblemSeconds = 5.0f;
+
+private:
+    struct Geometry
+    {
+        float mid = 0.0f;                  // width of the strip area
+        juce::Rectangle<float> area;       // the rounded well the cards sit in
+        float x0 = 0.0f;                   // left edge of the first card
+        float bandTop = 0.0f;              // top of the 48 px card band
+    };
+    Geometry geometry() const;
+
+    int slotCount() const;
+    double slotLengthBars (int index) const;
+    bool validIndex (int index) const { return index >= 0 && index < (int) cards.size(); }
+    bool showsRemove (int index) const;
+    void refreshIfCountChanged();
+    void followPointer (juce::Point<float> position, bool inside);
+    void updateHover();
+    void cancelReorder();
+    void rejectDrop();
+    void playClicked();
+    void commitReorder (int from, int to);
+    void clickReleased (int pressed, juce::Point<float> position);
+    void dropPad (const cb::RelChord& chord, int index);
+    void updateDropTarget (const SourceDetails& details);
+    void clearDropTarget();
+    void startCardAudition (int index);
+    void stopCardAudition();
+    void tickChoiceSound (float dt);
+    void chordChosen (const cb::RelChord& chord);
+    void followStripForChordEditor();
+    void placeChordEditor();
+    juce::Component* chordEditorHost();
+    int reorderTargetFor (float x) const;
+    bool pointerLeftContainer (const juce::MouseEvent& e) const;
+    int playingSlot() const;
+    bool isStripPlaying() const;
+
+    // Animation and painting (ChordStripPainting.cpp).
+    bool tickPlayState();
+    bool tickCards (float dt);
+    bool tickRecord (SlotVis& card, float dt);
+    void placeCards();
+    void updateCardTargets (int playing);
+    void paintWell (juce::Graphics& g, const Geometry& geo) const;
+    void paintPhantom (juce::Graphics& g, const Geometry& geo) const;
+    void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
+    void paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const;
+    void showDragProblem (const juce::String& problem);
+    void paintKeyLabel (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
+    void paintRemoveBadge (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
+    void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
+    void paintReplaceMark (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
+
+    VantorChordsProcessor& processor;
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
+
+    // The chord editor's session: the card, the strip before it opened and
+    // the strip as its last choice left it.
+    std::unique_ptr<ChordEditorPanel> chordEditor;
+    std::unique_ptr<ChordEditorPanel> retiredChordEditor; // closed from its own key handler: deleted later
+    int editingIndex = -1;
+    cb::Strip stripBeforeEditing;
+    cb::Strip stripWhileEditing;
+    juce::Component::SafePointer<juce::Component> watchedHost;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordStrip)
+};
