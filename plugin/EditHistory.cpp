@@ -194,6 +194,12 @@ void EditHistory::applyParameter (int index, float normalisedValue)
 
 void EditHistory::applied()
 {
+    // A gesture that just ended is recorded from inside JUCE's parameter
+    // listener lock, which host automation on the audio thread waits for:
+    // its value is already set and has marked the parameters dirty, so the
+    // coalescing timer rebuilds the preview.
+    if (recordingGesture)
+        return;
     // The same path as every edit: the preview, a playing strip and the saved state follow.
     processor.stripChanged();
 }
@@ -248,5 +254,7 @@ void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsSta
 
     auto step = std::make_unique<Step> (*this);
     step->parameters.push_back ({ parameterIndex, from, to });
+    const juce::ScopedValueSetter<bool> recordingOnly (recordingGesture, true);
+    processor.paramsDirty.store (true);
     record (std::move (step));
 }

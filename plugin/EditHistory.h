@@ -105,6 +105,7 @@ private:
     juce::UndoManager manager { maxSteps, maxSteps };
     int gestureDepth = 0;
     bool applying = false; // a step is being applied: its own gestures are not edits
+    bool recordingGesture = false; // a host gesture's end is being recorded, inside the parameter's listener lock
     std::vector<int> parameterGestureDepth;
     std::vector<float> parameterGestureStart;
 

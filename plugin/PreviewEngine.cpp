@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace cb
 {
@@ -74,13 +75,7 @@ void PreviewEngine::setSequence (std::shared_ptr<const std::vector<NoteEvent>> e
 
 void PreviewEngine::reclaim()
 {
-    // The audio thread only ever reads the sequence it last acknowledged or a
-    // newer one, so anything older can go.
-    const auto acknowledged = acknowledgedGeneration.load();
-    retained.erase (std::remove_if (retained.begin(), retained.end(),
-                                    [acknowledged] (const std::unique_ptr<Compiled>& c)
-                                    { return c->generation < acknowledged; }),
-                    retained.end());
+    reclaimPublished (retained, acknowledgedGeneration, reading);
 }
 
 bool PreviewEngine::push (const Command& command)
@@ -161,12 +156,53 @@ juce::MidiMessage PreviewEngine::noteOffMessage (int pitch) noexcept
 
 void PreviewEngine::addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept
 {
-    midi.addEvent (noteOnMessage (pitch, velocity), sampleOffset);
+    write (midi, noteOnMessage (pitch, velocity), sampleOffset);
 }
 
 void PreviewEngine::addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept
 {
-    midi.addEvent (noteOffMessage (pitch), sampleOffset);
+    write (midi, noteOffMessage (pitch), sampleOffset);
+}
+
+const PreviewEngine::Compiled* PreviewEngine::acquireSequence() noexcept
+{
+    reading.enter();
+    const auto* sequence = current.load();
+    if (sequence != nullptr)
+        acknowledgedGeneration.store (sequence->generation);
+    reading.leave();
+    return sequence;
+}
+
+void PreviewEngine::beginBlock (juce::MidiBuffer& midi) noexcept
+{
+    cursor = { &midi, 0, 0, midi.data.size() };
+}
+
+void PreviewEngine::write (juce::MidiBuffer& midi, const juce::MidiMessage& message, int sampleOffset) noexcept
+{
+    // MidiBuffer::addEvent looks for each event's place from the buffer's
+    // start, which makes a block of many notes cost the square of its
+    // events; written in time order, each search starts at the last write.
+    constexpr int header = (int) (sizeof (juce::int32) + sizeof (juce::uint16));
+    auto& data = midi.data;
+    const auto resume = cursor.buffer == &midi && cursor.size == data.size() && sampleOffset >= cursor.sample;
+    auto at = resume ? cursor.byte : 0;
+    while (at < data.size())
+    {
+        const auto* d = data.begin() + at;
+        if (juce::readUnaligned<juce::int32> (d) > sampleOffset)
+            break;
+        at += header + juce::readUnaligned<juce::uint16> (d + sizeof (juce::int32));
+    }
+
+    const auto size = message.getRawDataSize();
+    data.insertMultiple (at, 0, header + size);
+    auto* d = data.begin() + at;
+    juce::writeUnaligned<juce::int32> (d, sampleOffset);
+    juce::writeUnaligned<juce::uint16> (d + sizeof (juce::int32), (juce::uint16) size);
+    std::memcpy (d + header, message.getRawData(), (size_t) size);
+    cursor = { &midi, at + header + size, sampleOffset, data.size() };
 }
 
 void PreviewEngine::drainCommands (juce::MidiBuffer& midi, bool bypassed) noexcept
@@ -212,6 +248,7 @@ void PreviewEngine::restartSequenceState() noexcept
 
 void PreviewEngine::handleCommand (const Command& command, juce::MidiBuffer& midi, bool bypassed) noexcept
 {
+    reach (midi, 0);
     switch (command.kind)
     {
         case Command::Play:
@@ -253,6 +290,7 @@ void PreviewEngine::handleCommand (const Command& command, juce::MidiBuffer& mid
 
 void PreviewEngine::noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
+    reach (midi, sampleOffset);
     if (hold (source, pitch))
         addNoteOff (midi, pitch, sampleOffset);
     addNoteOn (midi, pitch, std::min (velocity, 127), sampleOffset);
@@ -260,6 +298,7 @@ void PreviewEngine::noteOn (Source source, int pitch, int velocity, juce::MidiBu
 
 void PreviewEngine::noteOff (Source source, int pitch, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
+    reach (midi, sampleOffset);
     if (letGo (source, pitch))
         addNoteOff (midi, pitch, sampleOffset);
 }
@@ -304,6 +343,7 @@ double PreviewEngine::samplesUntil (double beat, double from, double samplesPerB
 
 void PreviewEngine::playEvent (const TimedEvent& event, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
+    reach (midi, sampleOffset);
     auto& held = counts[Sequence][(size_t) event.pitch];
     if (event.off)
     {
@@ -319,8 +359,9 @@ void PreviewEngine::playEvent (const TimedEvent& event, juce::MidiBuffer& midi, 
         ++held;
 }
 
-void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi) noexcept
+void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
+    reach (midi, 0);
     target.fill (0);
     nextEvent = 0;
 
@@ -358,20 +399,21 @@ void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce
         if (target[p] != 0)
         {
             if (sequenceCounts[p] == 0)
-                noteOn (Sequence, (int) p, resyncVelocity[p], midi);
+                noteOn (Sequence, (int) p, resyncVelocity[p], midi, sampleOffset);
             sequenceCounts[p] = target[p];
         }
         else
         {
             sequenceCounts[p] = 0;
             if (! heldByOthers (Sequence, p))
-                addNoteOff (midi, (int) p, 0);
+                addNoteOff (midi, (int) p, sampleOffset);
         }
     }
 }
 
 void PreviewEngine::releaseSource (Source source, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
+    reach (midi, sampleOffset);
     for (size_t p = 0; p < 128; ++p)
     {
         if (counts[(size_t) source][p] == 0)
@@ -384,6 +426,7 @@ void PreviewEngine::releaseSource (Source source, juce::MidiBuffer& midi, int sa
 
 void PreviewEngine::releaseEverything (juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
+    reach (midi, sampleOffset);
     for (size_t p = 0; p < 128; ++p)
     {
         if (counts[Sequence][p] == 0 && counts[Audition][p] == 0)

@@ -2,6 +2,7 @@
 
 #include "engine/NoteEvent.h"
 #include "plugin/PendingRequest.h"
+#include "plugin/Published.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
@@ -79,13 +80,24 @@ public:
 
     static constexpr int queueSlots = 65; // holds at most 64 commands
 
+    /** Another writer of notes through this engine (the keys), whose events
+        of a block are merged with the engine's in time order: before the
+        engine decides anything at a sample, the feeder brings its own
+        events up to and including that sample. */
+    struct Feeder
+    {
+        virtual ~Feeder() = default;
+        virtual void reach (PreviewEngine& engine, juce::MidiBuffer& midi, int sample) noexcept = 0;
+    };
+
     PreviewEngine() = default;
     ~PreviewEngine();
 
     // ---- message thread -------------------------------------------------
 
     /** Compiles the notes into a new sequence and publishes it; frees the
-        sequences the audio thread can no longer be reading. Allocates. */
+        sequences the audio thread can no longer be reading, so that at most
+        the one it holds and the newest wait while it runs no blocks. Allocates. */
     void setSequence (std::shared_ptr<const std::vector<NoteEvent>> events, double length, bool loop);
 
     void play();
@@ -99,6 +111,21 @@ public:
     uint64_t previewRequestCount() const noexcept { return previewRequests.load(); }
 
     // ---- audio thread -----------------------------------------------------
+
+    /** The newest sequence, acknowledged as the one this thread reads until
+        the next call; nullptr before the first. */
+    const Compiled* acquireSequence() noexcept;
+
+    /** Starts a block's writing into midi: everything written from here on
+        goes in at its sample, after what the buffer holds there already. */
+    void beginBlock (juce::MidiBuffer& midi) noexcept;
+
+    /** Brings the feeder's events up to the sample. */
+    void reach (juce::MidiBuffer& midi, int sample) noexcept
+    {
+        if (feeder != nullptr)
+            feeder->reach (*this, midi, sample);
+    }
 
     /** Runs every queued command, and each pending request once the
         commands queued before it have run. */
@@ -133,9 +160,9 @@ public:
 
     /** Brings the sequence's notes to those due at `position` (chase): replays
         the events before it, ends the notes that should not sound there and
-        starts those that should, at sample 0. Leaves nextEvent at the first
-        event still to play. */
-    void chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi) noexcept;
+        starts those that should, at the sample offset (0: the block's
+        start). Leaves nextEvent at the first event still to play. */
+    void chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi, int sampleOffset = 0) noexcept;
 
     /** Samples from a position to a beat, rounded up to the sample the beat
         falls on and never negative; a double, so far-away beats cannot
@@ -153,14 +180,20 @@ public:
 
     static juce::MidiMessage noteOnMessage (int pitch, int velocity) noexcept;
     static juce::MidiMessage noteOffMessage (int pitch) noexcept;
-    static void addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept;
-    static void addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept;
+
+    /** Write one message at its sample. Writes in time order within a block
+        (after beginBlock) cost one step each; any other order still lands
+        in place. */
+    void addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept;
+    void addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept;
+    void write (juce::MidiBuffer& midi, const juce::MidiMessage& message, int sampleOffset) noexcept;
 
     // ---- shared between threads ---------------------------------------------
     std::atomic<const Compiled*> current { nullptr };
     std::atomic<uint64_t> generationCounter { 0 };
     std::atomic<uint64_t> previewRequests { 0 };
     std::atomic<uint64_t> acknowledgedGeneration { 0 };
+    ReadWindow reading; // the audio thread between reading current and acknowledging it
     std::atomic<bool> publishedPlaying { false };
     std::atomic<double> publishedPosition { 0.0 };
     juce::AbstractFifo commands { queueSlots };
@@ -184,12 +217,24 @@ public:
     std::array<std::array<uint8_t, 128>, sourceCount> counts {};
     std::array<uint8_t, 128> target {};
     std::array<uint8_t, 128> resyncVelocity {};
+    Feeder* feeder = nullptr; // set once, before playback
 
 private:
     bool push (const Command& command);
     void runDueRequests (juce::MidiBuffer& midi, bool bypassed) noexcept;
     void reclaim();
     void restartSequenceState() noexcept;
+
+    /** Where the last write of this block went, so the next one in time
+        order starts looking there. */
+    struct WriteCursor
+    {
+        const juce::MidiBuffer* buffer = nullptr;
+        int byte = 0;
+        int sample = 0;
+        int size = -1; // the buffer's size after that write: anything else wrote meanwhile
+    };
+    WriteCursor cursor;
 
     JUCE_DECLARE_NON_COPYABLE (PreviewEngine)
 };

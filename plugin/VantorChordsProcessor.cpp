@@ -183,6 +183,7 @@ VantorChordsProcessor::VantorChordsProcessor()
 {
     stopTreeFlushTimer (apvts);
     keyPlayer.prepare();
+    engine.feeder = &keyPlayer;
     for (const auto& id : parameterIds())
         apvts.addParameterListener (id, this);
 
@@ -286,9 +287,19 @@ void VantorChordsProcessor::setStateInformation (const void* data, int sizeInByt
     if (! parsed)
         return;
 
-    // Parameters the document does not mention end at their defaults.
+    // The parsed tree holds every parameter (those the document does not
+    // mention at their defaults). Each moves once, straight to its final
+    // value, and only if it changes: a host recording automation, and the
+    // audio thread, never see anything in between.
     for (auto* parameter : getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto child = parsed->parameters.getChildWithProperty ("id", ranged->getParameterID());
+            const auto value = child.isValid() ? ranged->convertTo0to1 ((float) child.getProperty ("value"))
+                                               : ranged->getDefaultValue();
+            if (value != ranged->getValue())
+                ranged->setValueNotifyingHost (value);
+        }
     apvts.replaceState (parsed->parameters);
 
     keyPlayer.requestRelease();
@@ -313,12 +324,14 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
     auto* head = getPlayHead();
     const auto position = head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
     if (! position)
-        return { hostWasPlaying, std::nullopt };
+        return { hostWasPlaying, std::nullopt, std::nullopt, std::nullopt, false };
 
-    const auto bpm = position->getBpm();
-    lastTempo = bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm) ? *bpm : 0.0;
-    if (lastTempo > 0.0)
+    // A report without a tempo keeps the last one.
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm))
+    {
+        lastTempo = *bpm;
         hostBpm.store (lastTempo);
+    }
 
     // Starting the host transport stops our own loop; stopping it does not.
     const auto hostPlaying = position->getIsPlaying();
@@ -326,7 +339,11 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
         engine.stopPending.request (engine.commandsRun);
     hostWasPlaying = hostPlaying;
 
-    return { hostPlaying, beatOf (*position) };
+    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
+    // of which JUCE passes on only the frame.
+    const auto samples = position->getTimeInSamples();
+    return { hostPlaying, beatOf (*position), samples.hasValue() ? std::optional<int64_t> (*samples) : std::nullopt,
+             loopOf (*position), true };
 }
 
 double VantorChordsProcessor::blockTempo() const noexcept
@@ -334,24 +351,28 @@ double VantorChordsProcessor::blockTempo() const noexcept
     return lastTempo > 0.0 ? lastTempo : ownTempoBpm.load();
 }
 
-std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position) const
+std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position)
 {
     if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
         return *ppq;
-    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
-    // of which JUCE passes on the frame.
-    if (const auto samples = position.getTimeInSamples(); samples.hasValue())
-        return (double) *samples / engine.sampleRate * blockTempo() / 60.0;
     return std::nullopt;
+}
+
+std::optional<cb::HostLoop> VantorChordsProcessor::loopOf (const juce::AudioPlayHead::PositionInfo& position)
+{
+    const auto points = position.getLoopPoints();
+    if (! position.getIsLooping() || ! points.hasValue() || ! std::isfinite (points->ppqStart)
+        || ! std::isfinite (points->ppqEnd) || points->ppqEnd <= points->ppqStart)
+        return std::nullopt;
+    return cb::HostLoop { points->ppqStart, points->ppqEnd };
 }
 
 const Compiled* VantorChordsProcessor::syncSequence()
 {
-    const auto* sequence = engine.current.load();
+    const auto* sequence = engine.acquireSequence();
     if (sequence == nullptr)
         return nullptr;
 
-    engine.acknowledgedGeneration.store (sequence->generation);
     if (sequence->generation != engine.lastGeneration)
     {
         engine.lastGeneration = sequence->generation;
@@ -371,7 +392,8 @@ void VantorChordsProcessor::publishPlayback()
 void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
-    keyPlayer.process (midi, keyChords.acquire(), keysMode(), engine);
+    keyPlayer.take (midi, keyChords.acquire(), keysMode());
+    engine.beginBlock (midi);
     const auto numSamples = buffer.getNumSamples();
     const auto transport = readPlayHead();
     const auto samplesPerBeat = engine.sampleRate * 60.0 / blockTempo();
@@ -381,6 +403,7 @@ void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const auto* sequence = syncSequence();
     if (! followHost (sequence, samplesPerBeat, numSamples, midi))
         playOwnLoop (sequence, samplesPerBeat, numSamples, midi);
+    keyPlayer.finish (engine, midi);
 
     publishPlayback();
     playInstrument (buffer, midi);
@@ -478,11 +501,12 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
 void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    keyPlayer.bypass (engine, midi);
+    engine.beginBlock (midi);
     const auto transport = readPlayHead();
     hostFollower.track (transport, engine.sampleRate * 60.0 / blockTempo(), buffer.getNumSamples());
     engine.drainCommands (midi, true);
     syncSequence();
-    keyPlayer.releaseAll (engine, midi, 0);
 
     // Everything is released; our own loop's position freezes and the next
     // resync brings back the notes due there when the bypass ends. Following

@@ -160,7 +160,7 @@ public:
 
     // ---- audio thread only ----
     bool hostWasPlaying = false;
-    double lastTempo = 0.0; // as last reported; 0 when unknown
+    double lastTempo = 0.0; // the last tempo reported; 0 before any
     cb::HostFollower hostFollower;
     cb::PreviewInstrument instrument;
 
@@ -188,12 +188,15 @@ private:
         hosts that report only changes expect. Audio thread. */
     cb::HostTransport readPlayHead();
 
-    /** The tempo of this block: the host's, or 120 bpm. Audio thread. */
+    /** The tempo of this block: the host's last reported, or our own (120 bpm
+        outside the Standalone). Audio thread. */
     double blockTempo() const noexcept;
 
-    /** The host's position in beats, from its musical position or, when it
-        reports only a time, from that time at the block's tempo. */
-    std::optional<double> beatOf (const juce::AudioPlayHead::PositionInfo& position) const;
+    /** The host's musical position in beats, when it reports one. */
+    static std::optional<double> beatOf (const juce::AudioPlayHead::PositionInfo& position);
+
+    /** The host's loop, when it reports that it loops over a stretch. */
+    static std::optional<cb::HostLoop> loopOf (const juce::AudioPlayHead::PositionInfo& position);
 
     /** Acknowledges the current sequence and wraps the position into a new
         one. Audio thread. */

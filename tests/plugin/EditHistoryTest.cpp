@@ -308,3 +308,23 @@ TEST (EditHistoryFollowSlot, ASelectionFollowsItsCard)
         EXPECT_EQ (EditHistory::followSlot (c.before, c.after, c.index), c.expected);
     }
 }
+
+TEST_F (EditHistoryTest, AGestureEndsWithoutRebuildingInsideTheParametersListenerLock)
+{
+    // The end of a knob drag is recorded from inside JUCE's listener lock,
+    // which host automation on the audio thread waits for: the rebuild is
+    // left to the 30 Hz timer.
+    const auto generation = processor.engine.generationCounter.load();
+    dragParameter (processor, "gate", { 0.7f, 0.4f });
+    EXPECT_EQ (processor.history.undoableSteps(), 1);
+    EXPECT_EQ (processor.engine.generationCounter.load(), generation) << "rebuilt inside endChangeGesture";
+
+    processor.timerCallback();
+    EXPECT_EQ (processor.engine.generationCounter.load(), generation + 1) << "one rebuild, from the timer";
+    processor.timerCallback();
+    EXPECT_EQ (processor.engine.generationCounter.load(), generation + 1);
+
+    // Undo is the user's own action on the message thread: it rebuilds at once.
+    ASSERT_TRUE (processor.history.undo());
+    EXPECT_EQ (processor.engine.generationCounter.load(), generation + 2);
+}

@@ -192,7 +192,8 @@ TEST_F (KeysTest, APitchTwoKeysShareSoundsUntilTheLastLetsGo)
     EXPECT_EQ (play ({ keyOff (48) }), std::vector<Written> {}) << "D3 still holds every pitch of C3";
     const auto last = play ({ keyOff (50) });
     EXPECT_EQ (last.size(), first.size());
-    EXPECT_TRUE (play ({ keyOff (50) }).empty()) << "a second note-off sounds nothing";
+    EXPECT_EQ (play ({ keyOff (50) }), (std::vector<Written> { off (0, 50) }))
+        << "a second note-off ends no chord: its note-on was not taken, so it goes out as it came";
 }
 
 TEST_F (KeysTest, ANoteOffReleasesWhatItsKeySoundedWhateverChangedMeanwhile)

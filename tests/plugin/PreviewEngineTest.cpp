@@ -105,22 +105,53 @@ TEST (PreviewEngineCompile, EmptyAndNullSequences)
     EXPECT_TRUE (engine.current.load()->events.empty());
 }
 
-TEST (PreviewEngineGenerations, IncreaseAndOldSequencesAreFreedOnlyOnceAcknowledged)
+TEST (PreviewEngineGenerations, IncreaseAndOnlyWhatTheAudioThreadCanHoldIsKept)
 {
     Engine engine;
+    const auto generations = [&engine]
+    {
+        std::vector<uint64_t> kept;
+        for (const auto& compiled : engine.retained)
+            kept.push_back (compiled->generation);
+        return kept;
+    };
+
     for (int i = 0; i < 3; ++i)
         engine.setSequence (nullptr, 1.0, true);
-
     EXPECT_EQ (engine.current.load()->generation, 3u);
-    EXPECT_EQ (engine.retained.size(), 3u) << "nothing acknowledged yet, so nothing may be freed";
+    EXPECT_EQ (generations(), (std::vector<uint64_t> { 3 })) << "nothing was read yet: only the newest can be";
 
-    engine.acknowledgedGeneration.store (2); // the audio thread now reads generation 2
-    engine.setSequence (nullptr, 1.0, true);
-    ASSERT_EQ (engine.retained.size(), 3u);
-    EXPECT_EQ (engine.retained[0]->generation, 2u);
-    EXPECT_EQ (engine.retained[1]->generation, 3u);
-    EXPECT_EQ (engine.retained[2]->generation, 4u);
+    // The audio thread reads generation 3, then runs no blocks while the
+    // user turns knobs: what it holds and the newest stay, nothing grows.
+    EXPECT_EQ (engine.acquireSequence()->generation, 3u);
+    for (int i = 0; i < 50; ++i)
+        engine.setSequence (nullptr, 1.0, true);
+    EXPECT_EQ (generations(), (std::vector<uint64_t> { 3, 53 }));
     EXPECT_EQ (engine.current.load(), engine.retained.back().get());
+
+    // While a read is under way it may hold any sequence that was current
+    // since its last acknowledgement: only older ones go.
+    engine.reading.enter();
+    engine.setSequence (nullptr, 1.0, true);
+    engine.setSequence (nullptr, 1.0, true);
+    EXPECT_EQ (generations(), (std::vector<uint64_t> { 3, 53, 54, 55 }));
+    engine.acknowledgedGeneration.store (54);
+    engine.reading.leave();
+    engine.setSequence (nullptr, 1.0, true);
+    EXPECT_EQ (generations(), (std::vector<uint64_t> { 54, 56 }));
+}
+
+TEST (PublishedValues, AnIdleAudioThreadKeepsAtMostTheValueItHoldsAndTheNewest)
+{
+    cb::Published<int> value;
+    value.publish (1);
+    EXPECT_EQ (*value.acquire(), 1);
+    for (int i = 2; i < 200; ++i)
+        value.publish (i);
+    EXPECT_EQ (value.retainedCount(), 2u);
+    EXPECT_EQ (*value.acquire(), 199);
+    value.publish (200);
+    EXPECT_EQ (value.retainedCount(), 2u);
 }
 
 TEST (PreviewEngineQueue, SixtyFourCommandsFitThenStopsAndReleasesAreKeptAsFlags)

@@ -1,3 +1,5 @@
+#include "PlaybackHarness.h"
+
 #include "engine/EventAssembly.h"
 #include "plugin/SavedState.h"
 #include "plugin/VantorChordsProcessor.h"
@@ -565,4 +567,58 @@ TEST (SavedStateHostileInput, WhatThePluginSavesLoadsBackByteForByte)
     EXPECT_EQ (save (target), saved);
     EXPECT_EQ (target.strip.slots[0].chord.roman, source.strip.slots[0].chord.roman);
     EXPECT_EQ (parameterValues (target), parameterValues (source));
+}
+
+TEST (SavedStateLoading, TellsTheHostOnlyTheValuesItEndsWithAndNeverPlaysTheDefaultsInBetween)
+{
+    // Follow is on in the saved project and in the instance, whose host
+    // plays a long chord; the load changes only the root and the gate.
+    testing_support::Host host;
+    auto& processor = host.processor;
+    setParameter (processor, "follow", 1.0f);
+    setParameter (processor, "root", 2.0f);
+    setParameter (processor, "gate", 0.5f);
+    processor.strip = richStrip();
+    processor.stripChanged();
+    const auto saved = save (processor);
+    setParameter (processor, "root", 7.0f);
+    setParameter (processor, "gate", 0.9f);
+    processor.timerCallback();
+
+    host.playHead.playing = true;
+    host.playHead.ppq = 0.25;
+    host.block (16); // the first chord starts
+    host.playHead.ppq.reset(); // from here on the host plays on without reporting every position
+
+    // A host recording automation, which also runs an audio block whenever
+    // a value reaches it.
+    struct Recorder : juce::AudioProcessorListener
+    {
+        testing_support::Host& host;
+        std::vector<std::pair<int, float>> changes;
+        std::vector<testing_support::Written> played;
+
+        explicit Recorder (testing_support::Host& h) : host (h) {}
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            changes.emplace_back (index, value);
+            for (const auto& w : host.block (16))
+                played.push_back (w);
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    } recorder (host);
+
+    processor.addListener (&recorder);
+    load (processor, saved);
+    processor.removeListener (&recorder);
+
+    const auto& ids = VantorChordsProcessor::parameterIds();
+    auto* root = processor.apvts.getParameter ("root");
+    auto* gate = processor.apvts.getParameter ("gate");
+    const std::vector<std::pair<int, float>> expected { { ids.indexOf ("root"), root->convertTo0to1 (2.0f) },
+                                                        { ids.indexOf ("gate"), gate->convertTo0to1 (0.5f) } };
+    EXPECT_EQ (recorder.changes, expected);
+    for (const auto& w : recorder.played)
+        EXPECT_TRUE (w.on) << "the followed chord was cut while the state loaded: " << w;
+    EXPECT_EQ (parameterValues (processor), [&] { VantorChordsProcessor other; load (other, saved); return parameterValues (other); }());
 }

@@ -149,6 +149,27 @@ TEST (AudioThreadAllocations, FollowingTheHostAllocatesNothing)
     host.playHead.answers = false; // a host that reports only changes
     run (20, false);
     host.playHead.answers = true;
+
+    // A tempo that drifts inside the blocks, a host loop that ends inside
+    // them, and a host that reports only a time in samples.
+    host.playHead.loop = juce::AudioPlayHead::LoopPoints { 1.0, 1.1 };
+    beat = 1.0;
+    for (int i = 0; i < 40; ++i)
+    {
+        host.playHead.bpm = 133.0 + 0.5 * i;
+        run (1, false);
+        if (beat >= 1.1)
+            beat -= 0.1;
+    }
+    host.playHead.loop.reset();
+    host.playHead.ppq.reset();
+    for (int64_t sample = 0; sample < 40 * 512; sample += 512)
+    {
+        host.playHead.samples = sample;
+        host.playHead.bpm = 90.0 + (double) sample / 512.0;
+        midi.clear();
+        host.processor.processBlock (buffer, midi);
+    }
     host.playHead.playing = false;
     run (2, false);
     EXPECT_EQ (scope.calls(), 0);
@@ -250,5 +271,50 @@ TEST (AudioThreadAllocations, PreviewInstrumentRenderAllocatesNothing)
         instrument.render (*buffer, midi, 0, 4096);
         instrument.reset();
     }
+    EXPECT_EQ (scope.calls(), 0);
+}
+
+TEST (AudioThreadAllocations, KeysPairedAcrossBypassAndMergedWithPlaybackAllocateNothing)
+{
+    Host host;
+    auto& processor = host.processor;
+    processor.strip = cb::toStrip (VantorChordsProcessor::library().entries[0]);
+    processor.stripChanged();
+    auto* keys = processor.apvts.getParameter ("keys");
+    keys->setValueNotifyingHost (keys->convertTo0to1 (2.0f));
+    processor.timerCallback();
+    std::vector<cb::NoteEvent> dense;
+    for (int i = 0; i < 64; ++i)
+        dense.push_back ({ i / 16.0, 0.2, 48 + i % 24, 100 });
+    processor.engine.setSequence (notes (dense), 4.0, true);
+    processor.engine.play();
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (262144);
+    auto block = [&] (int presses, bool bypassed, int channels)
+    {
+        midi.clear();
+        // Overlapping presses of the strip's keys on several channels: the
+        // chords interleave with the sequence's notes of the same pitches.
+        for (int k = 0; k < presses; ++k)
+        {
+            const auto note = 48 + (k % 4 == 3 ? 5 : (k % 4) * 2);
+            const auto channel = 1 + k % channels;
+            midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), k % 300);
+            midi.addEvent (juce::MidiMessage::noteOff (channel, note), 200 + k % 300);
+        }
+        if (bypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+    };
+
+    CountingScope scope;
+    for (int i = 0; i < 100; ++i)
+        block (32, false, 3);
+    block (16, true, 3);
+    block (5000, false, 16); // past the room of one block's key events
+    block (0, false, 1);
     EXPECT_EQ (scope.calls(), 0);
 }
