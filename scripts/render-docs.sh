@@ -45,6 +45,11 @@ if [ -z "$into" ]; then
     layout=build/release/tools/editor-layout/editor-layout
     optimise=true
 fi
+# The renders need no display. Without a DISPLAY, JUCE would connect to ":0",
+# where another program's X server may come and go: point it at none.
+export DISPLAY=:999
+unset WAYLAND_DISPLAY
+
 [ -x "$snapshot" ] && [ -x "$layout" ] || { echo "render-docs: editor-snapshot or editor-layout missing" >&2; exit 2; }
 mkdir -p "$into"
 
