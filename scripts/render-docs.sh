@@ -19,8 +19,8 @@ scenes=(
     keys-pads           # KEYS set to Pads: each pad shows its key
     strip-playhead      # the strip playing
     strip-chord-editor  # the chord editor over the strip
-    strip-card-menu     # a card's right-click menu
     editor-hint         # the hint shown when previews make no sound
+    editor-scale-75     # the editor at 75 %
 )
 # The Standalone app's editor, from editor-layout, at 200 % (= 2x).
 standalone=standalone

@@ -3,7 +3,7 @@
 scratch folder and checks them against README.md and docs/guide.md: every
 picture a document shows renders (its scene still exists and draws), has the
 size of the committed file, and is shown at half its width (the pictures are
-2x renders); every committed picture is shown somewhere.
+2x renders); every committed or rendered picture is shown somewhere.
 
     pictures.py SOURCE-DIR EDITOR-SNAPSHOT EDITOR-LAYOUT
 """
@@ -40,6 +40,7 @@ def main():
             print("FAILED: scripts/render-docs.sh could not render the pictures:\n" + result.stdout + result.stderr)
             return 1
 
+        rendered_names = {name for name in os.listdir(scratch) if name.endswith(".png")}
         shown = set()
         for document in DOCUMENTS:
             with open(os.path.join(source, document), encoding="utf-8") as f:
@@ -68,6 +69,8 @@ def main():
     for name in sorted(os.listdir(images)):
         if name.endswith(".png") and name not in shown:
             failures.append("docs/images/%s is shown by no document: remove it" % name)
+    for name in sorted(rendered_names - shown):
+        failures.append("render-docs.sh renders %s, which no document shows" % name)
 
     if failures:
         print("FAILED:\n  " + "\n  ".join(failures))
