@@ -227,9 +227,11 @@ std::set<std::string> captionsNamedIn (const juce::String& documentPath)
     const auto file = juce::File (VANTOR_SOURCE_DIR).getChildFile (documentPath);
     const auto text = file.loadFileAsString().toStdString();
     std::set<std::string> captions;
-    const std::regex bold (R"(\*\*([A-Z0-9][A-Z0-9 &+/?'-]*)\*\*)");
+    // A caption may be broken across lines; its words count.
+    const std::regex bold (R"(\*\*([A-Z0-9][A-Z0-9\s&+/?'-]*)\*\*)");
+    const std::regex whitespace (R"(\s+)");
     for (auto it = std::sregex_iterator (text.begin(), text.end(), bold); it != std::sregex_iterator(); ++it)
-        captions.insert ((*it)[1].str());
+        captions.insert (std::regex_replace ((*it)[1].str(), whitespace, " "));
     return captions;
 }
 
