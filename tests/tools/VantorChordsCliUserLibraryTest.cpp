@@ -1,7 +1,9 @@
 // vantor-chords with the user's own progressions: list marks them, render
 // writes the same file as the editor's EXPORT after loading them, and a
-// damaged file is reported in one line. The tool runs with the test
-// binary's own XDG_CONFIG_HOME (set for every test), never the user's.
+// damaged file, or entries it cannot read, are reported in one line. The
+// tool runs with the test binary's own XDG_CONFIG_HOME (set for every
+// test), never the user's.
+#include "library/UserLibrary.h"
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/library/LibraryDrawer.h"
@@ -148,4 +150,32 @@ TEST_F (VantorChordsCliUserLibrary, ADamagedFileIsReportedInOneLineAndTheLibrary
     const auto listing = runCli ({ "list" });
     EXPECT_EQ (listing.lines.size(), 220);
     EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.damaged-*.json").size(), 1);
+}
+
+TEST_F (VantorChordsCliUserLibrary, APartlyReadableFileListsWhatItCanReportsTheRestAndStaysAsItWas)
+{
+    // One entry as this version writes it, one from a newer version.
+    const auto readable = cb::UserLibrary::entryFromStrip (userStrip(), "my-1", "Readable", 7, cb::Scale::Minor);
+    auto document = cb::UserLibrary::toJson ({ readable });
+    const juce::String newer (R"({"id": "my-2", "name": "From a newer version", "genre": "My progressions", "scale": "Major", "chords": [{"r": "I", "q": "maj7#11add13"}]})");
+    document = document.replace ("\n]", ",\n  " + newer + "\n]");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (document));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+
+    const auto listing = runCli ({ "list", "--genre", "My progressions" });
+    EXPECT_EQ (listing.status, 0);
+    ASSERT_EQ (listing.lines.size(), 1);
+    EXPECT_TRUE (listing.lines[0].startsWith ("my-1\tReadable\t")) << listing.lines[0];
+
+    const auto errors = runCli ({ "list" }, true);
+    EXPECT_EQ (errors.status, 0);
+    ASSERT_EQ (errors.lines.size(), 1);
+    EXPECT_TRUE (errors.lines[0].contains ("\"From a newer version\"") && errors.lines[0].contains ("maj7#11add13")) << errors.lines[0];
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.json").size(), 1);
 }

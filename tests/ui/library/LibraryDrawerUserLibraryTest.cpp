@@ -1,9 +1,11 @@
 // The user's own progressions in the library drawer: SAVE and its prompt,
 // the "My progressions" rows (filter, search, load, RENAME, DELETE), the
-// notice for a damaged file, a failed save, and EXPORT.
+// notice for a damaged file or entries it cannot read, a failed save, and
+// EXPORT.
 #include "tests/ui/library/LibraryDrawerTestSupport.h"
 
 #include "library/Library.h"
+#include "library/UserLibrary.h"
 #include "plugin/MidiExport.h"
 #include "plugin/UserLibraryFile.h"
 #include "ui/editor/VantorChordsEditor.h"
@@ -38,6 +40,11 @@ cb::Strip builtStrip()
     slot.lengthBars = 0.5;
     strip.add (slot);
     return strip;
+}
+
+juce::Array<juce::File> damagedFilesIn (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFiles, false, "*.damaged-*.json");
 }
 
 void press (juce::Component& target, int keyCode)
@@ -333,4 +340,39 @@ TEST_F (LibraryDrawerUserLibraryTest, ExportWritesTheDragFileWhereTheUserChooses
     ASSERT_TRUE (dragFile->loadFileAsData (dragged));
     EXPECT_GT (exported.getSize(), 0u);
     EXPECT_EQ (exported, dragged);
+}
+
+TEST_F (LibraryDrawerUserLibraryTest, EntriesThisVersionCannotReadAreNamedAndKeptWhileTheRestShowUnderMyProgressions)
+{
+    const auto readable = cb::UserLibrary::entryFromStrip (builtStrip(), "my-1", "Readable", 2, cb::Scale::Dorian);
+    const juce::String newer (R"({"id": "my-2", "name": "From a newer version", "genre": "My progressions", "scale": "Ryukyu", "chords": [{"r": "I", "q": "maj"}]})");
+    const juce::String handEdited (R"({"id": "my-3", "name": "Hand edited", "genre": "Pop", "scale": "Major", "chords": [{"r": "I", "q": "maj"}, {"r": "V", "q": "7"}]})");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (cb::UserLibrary::toJson ({ readable }).replace ("\n]", ",\n  " + newer + ",\n  " + handEdited + "\n]")));
+    drawer.setUserLibraryFile (file);
+    open();
+
+    // The name first: the line under the list may be cut short.
+    EXPECT_TRUE (drawer.status.startsWith ("\"From a newer version\" (unknown scale \"Ryukyu\") could not be read")) << drawer.status;
+    EXPECT_TRUE (damagedFilesIn (file.getParentDirectory()).isEmpty());
+
+    selectGenre ("My progressions");
+    ASSERT_EQ (drawer.filtered.size(), 2u);
+    EXPECT_EQ (drawer.filtered[0]->name, "Readable");
+    EXPECT_EQ (drawer.filtered[1]->name, "Hand edited");
+    selectGenre ("Pop");
+    EXPECT_FALSE (drawer.filtered.front()->isUsers());
+
+    // Deleting from the rows keeps the entry it could not read, as it stands.
+    selectGenre ("My progressions");
+    for (int click = 0; click < 2; ++click)
+    {
+        auto* row = rowAt (drawer, 0);
+        ASSERT_NE (row, nullptr);
+        MouseEvents (*row).click (row->deleteArea().getCentre());
+    }
+    ASSERT_EQ (drawer.filtered.size(), 1u);
+    EXPECT_EQ (drawer.filtered[0]->name, "Hand edited");
+    EXPECT_TRUE (file.loadFileAsString().contains (newer));
+    EXPECT_TRUE (drawer.status.contains ("From a newer version")) << drawer.status;
 }
