@@ -173,6 +173,12 @@ const cb::Library& VantorChordsProcessor::library()
     return shared;
 }
 
+const cb::NextChordCorpus& VantorChordsProcessor::nextChordCorpus()
+{
+    static const cb::NextChordCorpus shared = cb::corpusOf (library());
+    return shared;
+}
+
 VantorChordsProcessor::VantorChordsProcessor()
     : juce::AudioProcessor (busesForThisWrapper()),
       messageWork (std::make_unique<MessageThreadWork> (static_cast<MessageThreadWork::Client&> (*this))),
@@ -253,11 +259,18 @@ void VantorChordsProcessor::rebuildPreview()
     paramsDirty.store (false);
     auto events = std::make_shared<const std::vector<cb::NoteEvent>> (cb::eventsFor (paramValues(), strip, seed));
     engine.setSequence (std::move (events), std::max (1.0, strip.lengthBeats()), true);
-    keyChords.publish (cb::keyChordsFor (paramValues(), strip));
+    publishPads();
 
     // Every change of the strip or the seed ends here, so this keeps what a
     // save writes up to date.
     stateExchange.publish (strip, seed);
+}
+
+void VantorChordsProcessor::publishPads()
+{
+    const auto values = paramValues();
+    padSources.update (values, strip);
+    keyChords.publish (cb::keyChordsFor (values, strip, padSources.pads()));
 }
 
 void VantorChordsProcessor::stripChanged()
@@ -274,7 +287,7 @@ void VantorChordsProcessor::getStateInformation (juce::MemoryBlock& destination)
     if (! parameters.isValid())
         return;
 
-    if (const auto xml = SavedState::document (parameters, stateExchange.saved(), editorSizePercent.load()).createXml())
+    if (const auto xml = SavedState::document (parameters, stateExchange.saved(), editorSizePercent.load(), padSources.source()).createXml())
         copyXmlToBinary (*xml, destination);
 }
 
@@ -304,6 +317,7 @@ void VantorChordsProcessor::setStateInformation (const void* data, int sizeInByt
 
     keyPlayer.requestRelease();
     editorSizePercent = parsed->editorSizePercent;
+    padSources.setSource (parsed->padSource);
     stateExchange.load (std::move (parsed->saved));
 }
 

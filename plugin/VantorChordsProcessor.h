@@ -4,12 +4,14 @@
 #include "engine/KeyMap.h"
 #include "engine/ParamValues.h"
 #include "library/Library.h"
+#include "library/NextChordCorpus.h"
 #include "library/Strip.h"
 #include "plugin/EditHistory.h"
 #include "plugin/FallbackClock.h"
 #include "plugin/HostFollower.h"
 #include "plugin/KeyPlayer.h"
 #include "plugin/MessageThreadWork.h"
+#include "plugin/PadSourceState.h"
 #include "plugin/PreviewEngine.h"
 #include "plugin/PreviewInstrument.h"
 #include "plugin/StandaloneSettings.h"
@@ -45,6 +47,10 @@ public:
     /** The progression library shared by every instance, loaded from the
         embedded document on first use; empty if that document is malformed. */
     static const cb::Library& library();
+
+    /** What follows what in the built-in library, for suggesting the next
+        chord; counted on first use. */
+    static const cb::NextChordCorpus& nextChordCorpus();
 
     /** A library parsed from a document, or an empty one if it is malformed. */
     static cb::Library libraryFrom (const juce::String& json);
@@ -136,6 +142,11 @@ public:
     /** Called by editor components after they change the strip or the seed. */
     void stripChanged();
 
+    /** Recomputes the pads the grid shows and hands their chords to the
+        keys: after the pads' source or followed card changes, and with every
+        rebuild. Message thread; allocates. */
+    void publishPads();
+
 private:
     std::unique_ptr<MessageThreadWork> messageWork; // before everything that uses it
 
@@ -148,6 +159,7 @@ public:
     cb::PreviewEngine engine;
     cb::KeyPlayer keyPlayer;
     cb::Published<cb::KeyChords> keyChords; // rebuilt with the preview
+    PadSourceState padSources { nextChordCorpus() }; // what the pads offer; before the first rebuild
 
     std::atomic<double> hostBpm { 0.0 };
     std::atomic<int32_t> blockCounter { 0 };

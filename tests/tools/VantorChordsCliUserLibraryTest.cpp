@@ -3,6 +3,8 @@
 // damaged file, or entries it cannot read, are reported in one line. The
 // tool runs with the test binary's own XDG_CONFIG_HOME (set for every
 // test), never the user's.
+#include "engine/Naming.h"
+#include "library/SuggestNext.h"
 #include "library/UserLibrary.h"
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
@@ -178,4 +180,24 @@ TEST_F (VantorChordsCliUserLibrary, APartlyReadableFileListsWhatItCanReportsTheR
     ASSERT_TRUE (file.loadFileAsData (after));
     EXPECT_EQ (after, before);
     EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.json").size(), 1);
+}
+
+TEST_F (VantorChordsCliUserLibrary, SuggestFollowsTheUsersOwnInTheKeyTheyWereSavedIn)
+{
+    cb::UserLibraryFile mine (file);
+    ASSERT_TRUE (mine.add (userStrip(), "Where next", 7, cb::Scale::Minor).ok);
+    const auto& entry = mine.entries()[0];
+
+    const auto run = runCli ({ "suggest", juce::String (entry.id), "--count", "5" });
+    ASSERT_EQ (run.status, 0);
+    const auto expected = cb::suggestNext (entry.chords, cb::Scale::Minor, VantorChordsProcessor::nextChordCorpus(), 5);
+    ASSERT_EQ (run.lines.size(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto& s = expected[(size_t) i];
+        EXPECT_EQ (run.lines[i], juce::String (i + 1) + "\t" + juce::String::fromUTF8 (cb::chordNameInKey (s.chord, 7, cb::Scale::Minor).c_str())
+                                     + "\t" + juce::String::fromUTF8 (s.chord.roman.c_str()) + "\t" + juce::String::fromUTF8 (s.reason.c_str()));
+    }
+
+    EXPECT_EQ (runCli ({ "suggest", "my-missing" }).status, 2);
 }

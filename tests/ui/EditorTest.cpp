@@ -62,7 +62,7 @@ TEST_F (EditorTest, LaysOutTheViewsAt900By560)
 
     EXPECT_EQ (editor->header.getBounds(), juce::Rectangle<int> (0, 0, 900, 56));
     EXPECT_EQ (editor->strip.getBounds(), juce::Rectangle<int> (0, 472, 900, 88));
-    EXPECT_EQ (editor->pads.getBounds(), juce::Rectangle<int> (20, 74, 860, 170));
+    EXPECT_EQ (editor->pads.getBounds(), juce::Rectangle<int> (20, 66, 860, 182)); // the source switch's row, then the pads
     EXPECT_EQ (editor->voicing.getBounds(), juce::Rectangle<int> (20, 260, 400, 196));
     EXPECT_EQ (editor->style.getBounds(), juce::Rectangle<int> (432, 260, 448, 196));
     EXPECT_EQ (editor->library.getBounds(), juce::Rectangle<int> (0, 56, 900, 416));

@@ -12,6 +12,7 @@
 #include "tools/vantor-chords/ChordsText.h"
 #include "library/LibraryFilter.h"
 #include "tools/vantor-chords/ParameterText.h"
+#include "tools/vantor-chords/SuggestCommand.h"
 #include "tools/vantor-chords/UsageError.h"
 
 #include <algorithm>
@@ -34,7 +35,8 @@ const char* overview =
     "Usage:\n"
     "  vantor-chords list [--genre G] [--mood M] [--search TEXT] [--key K] [--complexity C]\n"
     "  vantor-chords render (ENTRY-ID | --chords \"NUMERALS\") [options] -o FILE.mid\n"
-    "  vantor-chords help [list | render]\n"
+    "  vantor-chords suggest (ENTRY-ID | --chords \"NUMERALS\") [--root R] [--scale S] [--count N]\n"
+    "  vantor-chords help [list | render | suggest]\n"
     "\n"
     "Examples:\n"
     "  vantor-chords list --genre Pop --mood Happy\n"
@@ -494,16 +496,20 @@ int run (const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 printListHelp (out);
             else if (rest[0] == "render")
                 printRenderHelp (out);
+            else if (rest[0] == "suggest")
+                printSuggestHelp (out);
             else
-                throw UsageError ("help: unknown command \"" + rest[0] + "\"; accepted: list, render");
+                throw UsageError ("help: unknown command \"" + rest[0] + "\"; accepted: list, render, suggest");
             return exitOk;
         }
         if (args[0] == "list")
             return runList (reader, out, err);
         if (args[0] == "render")
             return runRender (reader, out, err);
+        if (args[0] == "suggest")
+            return runSuggest (rest, out, err);
 
-        throw UsageError ("unknown command \"" + args[0] + "\"; accepted: list, render, help");
+        throw UsageError ("unknown command \"" + args[0] + "\"; accepted: list, render, suggest, help");
     }
     catch (const UsageError& e)
     {

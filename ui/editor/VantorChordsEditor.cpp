@@ -234,9 +234,12 @@ void VantorChordsEditor::layOutContent()
     const auto panelsH = juce::jmin (available, 196);
     available -= panelsH;
 
-    pads.setBounds (20, headerH + 18, innerWidth, available - juce::jmin (available, 16));
-
+    // The pads' source switch takes the row above them: the grid starts
+    // closer to the header and ends closer to the panels.
+    const auto padsTop = headerH + juce::jmin (available, 10);
     const auto panelsY = headerH + 18 + available;
+    pads.setBounds (20, padsTop, innerWidth, juce::jmax (0, panelsY - juce::jmin (available, 12) - padsTop));
+
     const auto voicingW = juce::jmin (innerWidth, 400);
     voicing.setBounds (20, panelsY, voicingW, panelsH);
     const auto gap = juce::jmin (12, innerWidth - voicingW);
@@ -434,7 +437,11 @@ void VantorChordsEditor::visibilityChanged()
 
 void VantorChordsEditor::installCallbacks()
 {
-    strip.onSelectionChanged = [this] (int index) { voicing.setSelectedSlot (index); };
+    strip.onSelectionChanged = [this] (int index)
+    {
+        voicing.setSelectedSlot (index);
+        pads.followSelection (index);
+    };
     voicing.onChanged = [this] { strip.refresh(); };
     header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
     header.onUndo = [this] { undo(); };
