@@ -111,6 +111,28 @@ juce::String legalFileName (const juce::String& name)
     return legal.isEmpty() ? juce::String ("Vantor Chords") : legal;
 }
 
+juce::String asciiChordName (const juce::String& name)
+{
+    return name.replace (juce::String::fromUTF8 ("\xc3\xb8" "7"), "m7b5")
+               .replace (juce::String::fromUTF8 ("\xc3\xb8"), "m7b5")
+               .replace (juce::String::fromUTF8 ("\xc2\xb0"), "dim")
+               .replace (juce::String::fromUTF8 ("\xe2\x99\xaf"), "#")
+               .replace (juce::String::fromUTF8 ("\xe2\x99\xad"), "b");
+}
+
+juce::String exportFileName (const Strip& strip, const ParamValues& values)
+{
+    juce::StringArray names;
+    for (const auto& slot : strip.slots)
+        names.add (asciiChordName (slotName (slot, values, true)));
+
+    // juce::File::createLegalFileName would also drop the "#" of every sharp.
+    auto name = names.joinIntoString ("-").removeCharacters ("\"@,;:<>*^|?\\/").trim();
+    if (name.length() > 124)
+        name = name.substring (0, 124).trimEnd();
+    return (name.isEmpty() ? juce::String ("Vantor Chords") : name) + ".mid";
+}
+
 juce::MemoryBlock midiFileBytes (const NoteList& notes, double lengthBeats, std::optional<double> tempo)
 {
     juce::MemoryOutputStream stream;

@@ -5,6 +5,7 @@
 #include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 
+#include "support/LibrarySearchCases.h"
 #include "support/PythonMido.h"
 #include "tools/vantor-chords/ChordsText.h"
 #include "tools/vantor-chords/UsageError.h"
@@ -273,6 +274,23 @@ TEST_F (VantorChordsCli, SearchFindsARunOfNumeralsAsListed)
     EXPECT_EQ (listedIds (result.output),
                (std::vector<std::string> { "pop-001", "house-005", "house-022", "cine-001", "cine-013", "rock-003", "rock-014" }));
     EXPECT_NE (runCli ({ "help", "list" }).output.find ("\"ii V I\""), std::string::npos);
+}
+
+// The drawer runs the same table through its search box.
+TEST_F (VantorChordsCli, SearchFindsWhatTheLibraryDrawerFinds)
+{
+    for (const auto& c : testing_support::librarySearchCases())
+    {
+        SCOPED_TRACE (c.query);
+        const auto result = runCli ({ "list", "--search", c.query }, false);
+        ASSERT_EQ (result.status, 0);
+        const auto found = listedIds (result.output);
+        EXPECT_EQ (found.size(), c.count);
+        if (c.ids.has_value())
+        {
+            EXPECT_EQ (found, *c.ids);
+        }
+    }
 }
 
 TEST_F (VantorChordsCli, SearchMatchesNamesAndChordNamesInTheKey)

@@ -16,6 +16,7 @@
 #include "ui/library/LibraryDrawerPanelLayer.h"
 #include "ui/library/LibraryDrawerBlur.h"
 #include "ui/library/LibraryDrawerRow.h"
+#include "ui/library/LibraryListModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -437,19 +438,7 @@ cb::ParamValues LibraryDrawer::valuesAfterLoading (const cb::LibraryEntry& entry
 
 void LibraryDrawer::refilter (bool scrollToTop)
 {
-    const auto genre = genreList.selectedText().toStdString();
-    const auto mood = moodList.selectedText().toStdString();
-    const auto query = cb::lowerCase (searchBox.getText().trim().toStdString());
-    const auto values = processor.paramValues();
-
-    std::vector<const cb::LibraryEntry*> matches;
-    // The user's own are searched in the key they load in, as their rows name them.
-    for (const auto& entry : userEntries)
-        if (cb::matchesFilter (entry, genre, mood, query, entry.key.value_or (values.root), values.complexity))
-            matches.push_back (&entry);
-    for (const auto& entry : VantorChordsProcessor::library().entries)
-        if (cb::matchesFilter (entry, genre, mood, query, values.root, values.complexity))
-            matches.push_back (&entry);
+    auto matches = LibraryListModel::rows (userEntries, VantorChordsProcessor::library().entries, currentQuery());
 
     if (matches != filtered)
     {
@@ -467,20 +456,16 @@ void LibraryDrawer::refilter (bool scrollToTop)
     panel.repaint();
 }
 
+LibraryListModel::Query LibraryDrawer::currentQuery() const
+{
+    const auto values = processor.paramValues();
+    return { genreList.selectedText().toStdString(), moodList.selectedText().toStdString(), searchBox.getText(),
+             values.root, values.complexity };
+}
+
 juce::String LibraryDrawer::countText() const
 {
-    juce::StringArray parts;
-    if (genreList.selected >= 0)
-        parts.add (genreList.selectedText());
-    if (moodList.selected >= 0)
-        parts.add (moodList.selectedText());
-    const auto search = searchBox.getText().trim();
-    if (search.isNotEmpty())
-        parts.add (juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + search + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d")));
-    if (parts.isEmpty())
-        parts.add ("All progressions");
-
-    return parts.joinIntoString (dot) + dot + juce::String ((int) filtered.size());
+    return LibraryListModel::countText (currentQuery(), filtered.size(), dot);
 }
 
 // ---- rows ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/Naming.h"
 #include "engine/Voicing.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "ui/pads/PadDragPayload.h"
 #include "ui/theme/Theme.h"
 #include "ui/widgets/PixelScale.h"
 
@@ -132,15 +133,7 @@ juce::var PadGrid::Pad::dragPayload() const
 
     // The written chord travels, so that the strip stores it without the
     // complexity; the name is only for the strip's phantom card.
-    const auto& chord = *owner.pressedChord;
-    juce::DynamicObject::Ptr payload (new juce::DynamicObject());
-    payload->setProperty ("padChord", true);
-    payload->setProperty ("root", chord.rootOffset);
-    payload->setProperty ("quality", static_cast<int> (chord.quality));
-    payload->setProperty ("bass", chord.bassOffset);
-    payload->setProperty ("roman", juce::String::fromUTF8 (chord.roman.c_str()));
-    payload->setProperty ("name", heldChordName());
-    return juce::var (payload.get());
+    return PadDragPayload::make (*owner.pressedChord, heldChordName());
 }
 
 juce::ScaledImage PadGrid::Pad::dragImage()

@@ -1,6 +1,7 @@
 #include "tests/ui/library/LibraryDrawerTestSupport.h"
 
 #include "library/Strip.h"
+#include "support/LibrarySearchCases.h"
 #include "support/WholeChords.h"
 #include "ui/editor/VantorChordsEditor.h"
 
@@ -162,6 +163,24 @@ TEST_F (LibraryDrawerTest, TypingInTheSearchBoxRefilters)
     ASSERT_EQ (drawer.filtered.size(), 1u);
     EXPECT_EQ (drawer.filtered.front()->id, "lofi-003");
     EXPECT_EQ (drawer.countLine.to, utf8 ("\xe2\x80\x9c" "DUSTY" "\xe2\x80\x9d") + dot + "1");
+}
+
+// `vantor-chords list --search` runs the same table: what the CLI finds,
+// the drawer finds, numerals with their case and all.
+TEST_F (LibraryDrawerTest, SearchFindsWhatTheCommandLineFinds)
+{
+    open();
+    ASSERT_EQ (processor.paramValues().root, 9);
+    for (const auto& c : testing_support::librarySearchCases())
+    {
+        SCOPED_TRACE (c.query);
+        search (drawer, utf8 (c.query));
+        EXPECT_EQ (drawer.filtered.size(), c.count);
+        if (c.ids.has_value())
+        {
+            EXPECT_EQ (filteredIds(), *c.ids);
+        }
+    }
 }
 
 TEST_F (LibraryDrawerTest, ChordSearchFollowsTheKey)
