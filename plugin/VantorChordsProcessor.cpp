@@ -406,6 +406,7 @@ void VantorChordsProcessor::publishPlayback()
 void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    heldNotes.hear (midi, buffer.getNumSamples(), engine.sampleRate * 60.0 / blockTempo(), hostWasPlaying);
     keyPlayer.take (midi, keyChords.acquire(), keysMode());
     engine.beginBlock (midi);
     const auto numSamples = buffer.getNumSamples();
@@ -515,6 +516,8 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
 void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    // Notes pass through a bypassed plug-in: their note-offs still end what is heard.
+    heldNotes.hear (midi, buffer.getNumSamples(), engine.sampleRate * 60.0 / blockTempo(), hostWasPlaying);
     keyPlayer.bypass (engine, midi);
     engine.beginBlock (midi);
     const auto transport = readPlayHead();

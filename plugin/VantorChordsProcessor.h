@@ -9,6 +9,7 @@
 #include "plugin/EditHistory.h"
 #include "plugin/FallbackClock.h"
 #include "plugin/HostFollower.h"
+#include "plugin/HeldNotes.h"
 #include "plugin/KeyPlayer.h"
 #include "plugin/MessageThreadWork.h"
 #include "plugin/PadSourceState.h"
@@ -158,6 +159,8 @@ public:
     std::atomic<bool> paramsDirty { false };
     cb::PreviewEngine engine;
     cb::KeyPlayer keyPlayer;
+    /** The notes played into the plug-in, for naming and capturing them. */
+    cb::HeldNotes heldNotes;
     cb::Published<cb::KeyChords> keyChords; // rebuilt with the preview
     PadSourceState padSources { nextChordCorpus() }; // what the pads offer; before the first rebuild
 

@@ -318,3 +318,35 @@ TEST (AudioThreadAllocations, KeysPairedAcrossBypassAndMergedWithPlaybackAllocat
     block (0, false, 1);
     EXPECT_EQ (scope.calls(), 0);
 }
+
+TEST (AudioThreadAllocations, PublishingTheHeldNotesAllocatesNothing)
+{
+    Host host;
+    auto& processor = host.processor;
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+    {
+        CountingScope scope;
+        for (int block = 0; block < 100; ++block)
+        {
+            midi.clear();
+            // Chords on three channels and drums, struck and released, the
+            // same pitch twice over, and a chord left held at the end.
+            for (int k = 0; k < 40; ++k)
+            {
+                const auto channel = 1 + k % 3;
+                const auto note = 36 + (k * 5 + block) % 60;
+                midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 90), k * 4);
+                midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 0), k * 4 + 300);
+                midi.addEvent (juce::MidiMessage::noteOn (10, 36 + k % 10, (juce::uint8) 100), k * 4 + 1);
+            }
+            if (block == 99)
+                for (const auto note : { 48, 52, 55 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 80), 500);
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_EQ (scope.calls(), 0);
+    }
+    EXPECT_EQ (processor.heldNotes.snapshot().list(), (std::vector<int> { 48, 52, 55 }));
+}

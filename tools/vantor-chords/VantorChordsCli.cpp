@@ -9,7 +9,9 @@
 #include "plugin/Parameters.h"
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "tools/vantor-chords/AnalyzeCommand.h"
 #include "tools/vantor-chords/ChordsText.h"
+#include "tools/vantor-chords/ImportCommand.h"
 #include "library/LibraryFilter.h"
 #include "tools/vantor-chords/ParameterText.h"
 #include "tools/vantor-chords/SuggestCommand.h"
@@ -36,7 +38,9 @@ const char* overview =
     "  vantor-chords list [--genre G] [--mood M] [--search TEXT] [--key K] [--complexity C]\n"
     "  vantor-chords render (ENTRY-ID | --chords \"NUMERALS\") [options] -o FILE.mid\n"
     "  vantor-chords suggest (ENTRY-ID | --chords \"NUMERALS\") [--root R] [--scale S] [--count N]\n"
-    "  vantor-chords help [list | render | suggest]\n"
+    "  vantor-chords analyze FILE.mid\n"
+    "  vantor-chords import FILE.mid --name NAME [--root R] [--scale S]\n"
+    "  vantor-chords help [list | render | suggest | analyze | import]\n"
     "\n"
     "Examples:\n"
     "  vantor-chords list --genre Pop --mood Happy\n"
@@ -498,8 +502,10 @@ int run (const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 printRenderHelp (out);
             else if (rest[0] == "suggest")
                 printSuggestHelp (out);
+            else if (rest[0] == "analyze" || rest[0] == "import")
+                return rest[0] == "analyze" ? runAnalyze ({ "--help" }, out) : runImport ({ "--help" }, out, err);
             else
-                throw UsageError ("help: unknown command \"" + rest[0] + "\"; accepted: list, render, suggest");
+                throw UsageError ("help: unknown command \"" + rest[0] + "\"; accepted: list, render, suggest, analyze, import");
             return exitOk;
         }
         if (args[0] == "list")
@@ -508,8 +514,12 @@ int run (const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             return runRender (reader, out, err);
         if (args[0] == "suggest")
             return runSuggest (rest, out, err);
+        if (args[0] == "analyze")
+            return runAnalyze (rest, out);
+        if (args[0] == "import")
+            return runImport (rest, out, err);
 
-        throw UsageError ("unknown command \"" + args[0] + "\"; accepted: list, render, suggest, help");
+        throw UsageError ("unknown command \"" + args[0] + "\"; accepted: list, render, suggest, analyze, import, help");
     }
     catch (const UsageError& e)
     {

@@ -49,6 +49,8 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
       strip (owner),
       library (owner),
       hostHint (owner.wrapperType),
+      heardChord (owner),
+      importPrompt (owner),
       vblank (this, [this] { frameCallback (juce::Time::getMillisecondCounterHiRes() * 0.001); })
 {
     // The children exist before the look-and-feel arrives, so all inherit it.
@@ -63,6 +65,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     content.addAndMakeVisible (voicing);
     content.addAndMakeVisible (style);
     content.addAndMakeVisible (strip);
+    content.addAndMakeVisible (heardChord); // under the library drawer, which covers it
     content.addChildComponent (library);
     content.addAndMakeVisible (hostHint);
     if (processorRef.isStandalone())
@@ -73,6 +76,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
         deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
         content.addChildComponent (*deviceNotice);
     }
+    content.addChildComponent (importPrompt);
     content.addAndMakeVisible (focusRing);
     addAndMakeVisible (sizeCorner);
 
@@ -259,6 +263,10 @@ void VantorChordsEditor::layOutContent()
                                  DeviceNotice::preferredWidth, DeviceNotice::preferredHeight);
     }
     hostHint.setBounds (x0, 0, header.undoButton.getX() - 16 - x0, headerHeight);
+    // The heard chord takes the line between the header and the pads, on the right.
+    heardChord.setBounds (juce::jmax (0, w - 20 - HeardChordReadout::preferredWidth), headerH + 1,
+                          juce::jmin (w, HeardChordReadout::preferredWidth), juce::jmin (16, rest));
+    importPrompt.setBounds (content.getLocalBounds());
     focusRing.setBounds (content.getLocalBounds());
 }
 
@@ -450,6 +458,9 @@ void VantorChordsEditor::installCallbacks()
     library.onClose = [this] { closeLibrary(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
     strip.onBeforePlay = [this] { endLibraryPreview(); };
+    strip.onMidiFileDropped = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
+    library.onImportFile = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
+    importPrompt.onClosed = [this] { focusHome().grabKeyboardFocus(); };
 }
 
 void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -32,7 +32,7 @@ constexpr float previewStartGrace = 0.15f; // the audio thread may report "stopp
 constexpr int backdropBlurSize = 9;
 constexpr float backdropBlurRadius = 2.6f;
 constexpr int moodListBottomMargin = 8;    // the least space kept under the mood list
-constexpr int actionWidth = 72;            // SAVE and EXPORT
+constexpr int actionWidth = 72;            // SAVE, EXPORT and IMPORT
 constexpr int actionGap = 8;
 
 /** A quarter of a backdrop dimension; tiny results become a single pixel. */
@@ -83,6 +83,7 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
     panel.addAndMakeVisible (searchBox);
     panel.addAndMakeVisible (saveButton);
     panel.addAndMakeVisible (exportButton);
+    panel.addAndMakeVisible (importButton);
     panel.addAndMakeVisible (listBox);
     addAndMakeVisible (panel);
     addChildComponent (prompt);
@@ -91,6 +92,22 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
     exportButton.setTitle ("Export the strip as a MIDI file");
     saveButton.onClick = [this] { askSave(); };
     exportButton.onClick = [this] { exportStrip(); };
+    importButton.setTitle ("Import the chords of a MIDI file");
+    importButton.onClick = [this]
+    {
+        if (chooseImportFile)
+            chooseImportFile ([this] (const juce::File& file) { if (onImportFile) onImportFile (file); });
+    };
+    chooseImportFile = [this] (std::function<void (const juce::File&)> chosen)
+    {
+        importChooser = std::make_unique<juce::FileChooser> ("Import the chords of a MIDI file", juce::File(), "*.mid;*.midi;*.smf");
+        const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+        importChooser->launchAsync (chooserFlags, [chosen] (const juce::FileChooser& chooser)
+        {
+            if (const auto file = chooser.getResult(); file != juce::File())
+                chosen (file);
+        });
+    };
     chooseExportFile = [this] (const juce::File& suggested, std::function<void (const juce::File&)> chosen)
     {
         exportChooser = std::make_unique<juce::FileChooser> ("Export the progression as a MIDI file", suggested, "*.mid");
@@ -168,9 +185,9 @@ void LibraryDrawer::resized()
 
 void LibraryDrawer::layoutTopBar (int x, int width, int height)
 {
-    // The search box gives up room to SAVE and EXPORT on narrow panels.
-    const auto actionsW = 2 * actionWidth + 2 * actionGap;
-    const auto searchW = juce::jlimit (0, 340, width - actionsW);
+    // The search box gives up room to SAVE, EXPORT and IMPORT on narrow panels.
+    const auto actionsW = 3 * actionWidth + 3 * actionGap;
+    const auto searchW = juce::jlimit (0, 260, width - actionsW);
     searchBox.setBounds (x, 16, searchW, height);
 
     const auto buttonH = juce::jmin (height, 28);
@@ -178,6 +195,8 @@ void LibraryDrawer::layoutTopBar (int x, int width, int height)
     saveButton.setBounds (x + searchW + actionGap, buttonY, juce::jmin (actionWidth, juce::jmax (0, width - searchW - actionGap)), buttonH);
     exportButton.setBounds (saveButton.getRight() + actionGap, buttonY,
                             juce::jmin (actionWidth, juce::jmax (0, x + width - saveButton.getRight() - actionGap)), buttonH);
+    importButton.setBounds (exportButton.getRight() + actionGap, buttonY,
+                            juce::jmin (actionWidth, juce::jmax (0, x + width - exportButton.getRight() - actionGap)), buttonH);
 }
 
 void LibraryDrawer::paint (juce::Graphics& g)

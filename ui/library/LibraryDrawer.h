@@ -210,6 +210,13 @@ public:
         juce::FileChooser unless replaced. */
     std::function<void (const juce::File& suggested, std::function<void (const juce::File&)> chosen)> chooseExportFile;
 
+    /** Asks for a MIDI file to import and calls back with it (not at all
+        when cancelled). An open-mode juce::FileChooser unless replaced. */
+    std::function<void (std::function<void (const juce::File&)> chosen)> chooseImportFile;
+
+    /** IMPORT chose a file: the editor offers its chords. */
+    std::function<void (const juce::File&)> onImportFile;
+
     /** Shows a notice or an error in the line under the list; empty hides it. */
     void setStatus (const juce::String& text);
 
@@ -223,6 +230,7 @@ public:
     SearchBox searchBox;
     AnimatedTextButton saveButton { "SAVE" };
     AnimatedTextButton exportButton { "EXPORT" };
+    AnimatedTextButton importButton { "IMPORT" };
     juce::ListBox listBox;
     SaveProgressionPrompt prompt;
 
@@ -285,6 +293,7 @@ private:
     void layoutTopBar (int x, int width, int height);
 
     std::unique_ptr<juce::FileChooser> exportChooser;
+    std::unique_ptr<juce::FileChooser> importChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
 };

@@ -8,6 +8,7 @@
 #include "ui/theme/Theme.h"
 #include "ui/strip/ChordEditorPanel.h"
 #include "ui/strip/DragLabel.h"
+#include "ui/strip/MidiDropPrompt.h"
 #include "ui/strip/StripKeys.h"
 #include "ui/widgets/PixelScale.h"
 
@@ -18,13 +19,15 @@ namespace
 constexpr int reorderThreshold = 5; // pixels before a press becomes a reorder
 } // namespace
 
-ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner), audition (owner.engine)
+ChordStrip::ChordStrip (VantorChordsProcessor& owner) : captureButton (owner), processor (owner), audition (owner.engine)
 {
     // The well fills every pixel: nothing under the strip needs painting.
     setOpaque (true);
     addAndMakeVisible (playButton);
     addAndMakeVisible (followButton);
     addAndMakeVisible (dragButton);
+    addAndMakeVisible (captureButton);
+    captureButton.onStripFull = [this] { showFullNotice(); };
     playButton.onClick = [this] { playClicked(); };
     followButton.setClickingTogglesState (true);
     followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
@@ -113,7 +116,9 @@ void ChordStrip::resized()
     const auto playY = (getHeight() - 52) / 2 - 9;
     playButton.setBounds (20 - (52 - c) / 2, playY, 52, 52);
     followButton.setBounds (playButton.getBounds().getCentreX() - 26, playY + 48, 52, 18);
-    dragButton.setBounds (inner - d - (124 - d) / 2 + 20, (getHeight() - 52) / 2, 124, 52);
+    // The drag button mirrors the play button, the record toggle under it.
+    dragButton.setBounds (inner - d - (124 - d) / 2 + 20, playY, 124, 52);
+    captureButton.setBounds (dragButton.getBounds().getCentreX() - 26, playY + 50, 52, 18);
 
     // The next tick snaps every card to the new layout.
     for (auto& card : cards)
@@ -785,6 +790,32 @@ void ChordStrip::itemDropped (const SourceDetails& details)
 
     clearDropTarget();
     phantom.appear.value = 0.0f;
+}
+
+bool ChordStrip::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    for (const auto& f : files)
+        if (MidiDropPrompt::isMidiFileName (f))
+            return true;
+    return false;
+}
+
+void ChordStrip::filesDropped (const juce::StringArray& files, int, int)
+{
+    for (const auto& f : files)
+        if (MidiDropPrompt::isMidiFileName (f))
+        {
+            if (onMidiFileDropped)
+                onMidiFileDropped (juce::File (f));
+            return;
+        }
+}
+
+void ChordStrip::showFullNotice()
+{
+    rejectDrop();
+    fullNotice.target = 1.0f;
+    fullNoticeTimer = fullNoticeSeconds;
 }
 
 void ChordStrip::clearDropTarget()

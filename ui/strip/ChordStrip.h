@@ -4,6 +4,8 @@
 #include "library/Strip.h"
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
+#include "ui/anim/FadeText.h"
+#include "ui/strip/CaptureButton.h"
 #include "ui/strip/CardAudition.h"
 #include "ui/strip/CardLayout.h"
 #include "ui/strip/CardMenu.h"
@@ -46,6 +48,7 @@ class VantorChordsProcessor;
 class ChordStrip : public juce::Component,
                    public Animated,
                    public juce::DragAndDropTarget,
+                   public juce::FileDragAndDropTarget,
                    public CardMenuItems
 {
 public:
@@ -81,6 +84,14 @@ public:
     void itemDragMove (const SourceDetails& details) override;
     void itemDragExit (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
+
+    /** A MIDI file from a file manager or a host's clip: onMidiFileDropped
+        offers its chords. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Shows "the strip is full" for a few seconds, with the outline's flash. */
+    void showFullNotice();
 
     /** Brings the cards in line with the processor's strip: records of
         removed slots fade out, new ones fade in, texts cross-fade. */
@@ -227,9 +238,11 @@ public:
     std::function<void (int)> onSelectionChanged;
     std::function<bool()> isOtherPreviewActive;
     std::function<void()> onBeforePlay;
+    std::function<void (const juce::File&)> onMidiFileDropped;
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
+    CaptureButton captureButton;                  // under the drag button
     AnimatedTextButton followButton { "FOLLOW" }; // under the play button
     DragButton dragButton;
     std::vector<SlotVis> cards;
@@ -248,6 +261,7 @@ public:
     cb::Anim dragNotice; // why a drag to the host was refused, for a few seconds
     juce::String dragProblem;
     float dragProblemTimer = 0.0f;
+    float fullNoticeTimer = 0.0f; // seconds left of a notice that no drag holds
     cb::Anim playingAmount;
     float rejectTimer = 0.0f;
     bool ticked = false;
@@ -267,6 +281,7 @@ public:
     static constexpr float choiceSoundSeconds = CardAudition::choiceSeconds;
     static const juce::String fullNoticeText;
     static constexpr float dragProblemSeconds = 5.0f;
+    static constexpr float fullNoticeSeconds = 3.0f;
 
 private:
     using Geometry = CardLayout::Well;

@@ -59,6 +59,12 @@ bool ChordStrip::tickAnimations (float dt)
     changed |= playingAmount.tick (dt);
     changed |= rejectFlash.tick (dt);
     changed |= emptyHint.tick (dt);
+    if (fullNoticeTimer > 0.0f)
+    {
+        fullNoticeTimer -= dt;
+        if (fullNoticeTimer <= 0.0f && dropIndex < 0 && replaceIndex < 0)
+            fullNotice.target = 0.0f;
+    }
     changed |= fullNotice.tick (dt);
 
     if (dragProblemTimer > 0.0f)

@@ -228,7 +228,11 @@ TEST_F (LibraryDrawerTest, LaysOutFiltersSearchAndListInsideThePanel)
     EXPECT_EQ (drawer.genreList.getBounds(), juce::Rectangle<int> (16, 16, 148, 24 + 17 * 10));
     // All eight moods show: the list reaches into the panel's bottom margin.
     EXPECT_EQ (drawer.moodList.getBounds(), juce::Rectangle<int> (16, 220, 148, 24 + 17 * 8));
-    EXPECT_EQ (drawer.searchBox.getBounds(), juce::Rectangle<int> (197, 16, 340, 32));
+    EXPECT_EQ (drawer.searchBox.getBounds(), juce::Rectangle<int> (197, 16, 260, 32));
+    // SAVE, EXPORT and IMPORT after it, 8 px apart; the count line after them.
+    EXPECT_EQ (drawer.saveButton.getBounds(), juce::Rectangle<int> (465, 18, 72, 28));
+    EXPECT_EQ (drawer.exportButton.getBounds(), juce::Rectangle<int> (545, 18, 72, 28));
+    EXPECT_EQ (drawer.importButton.getBounds(), juce::Rectangle<int> (625, 18, 72, 28));
     EXPECT_EQ (drawer.listBox.getBounds(), juce::Rectangle<int> (197, 58, 647, 314));
     EXPECT_EQ (drawer.listBox.getRowHeight(), LibraryDrawer::rowHeight);
 
