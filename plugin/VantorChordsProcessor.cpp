@@ -80,6 +80,34 @@ cb::KeysMode VantorChordsProcessor::keysMode() const noexcept
     return static_cast<cb::KeysMode> (roundedParam (apvts, "keys", 0, 2));
 }
 
+bool VantorChordsProcessor::keysPlayStyle() const noexcept
+{
+    return roundedParam (apvts, "keysPlay", 0, 1) == 1;
+}
+
+int VantorChordsProcessor::bassChannel() const noexcept
+{
+    return roundedParam (apvts, "bassChannel", 0, 16);
+}
+
+bool VantorChordsProcessor::scaleLockOn() const noexcept
+{
+    return floatParam (apvts, "scaleLock") >= 0.5f;
+}
+
+cb::KeyPlayer::Settings VantorChordsProcessor::keySettings (double samplesPerBeat, int numSamples) const noexcept
+{
+    cb::KeyPlayer::Settings s;
+    s.mode = keysMode();
+    s.style = keysPlayStyle();
+    s.scaleLock = scaleLockOn();
+    s.hostPlays = hostFollower.hostPlaysAtKnownBeat();
+    s.hostBeat = hostFollower.beat();
+    s.samplesPerBeat = samplesPerBeat;
+    s.numSamples = numSamples;
+    return s;
+}
+
 bool VantorChordsProcessor::followsHost() const noexcept
 {
     return floatParam (apvts, "follow") >= 0.5f;
@@ -251,9 +279,13 @@ void VantorChordsProcessor::timerCallback()
 void VantorChordsProcessor::rebuildPreview()
 {
     paramsDirty.store (false);
-    auto events = std::make_shared<const std::vector<cb::NoteEvent>> (cb::eventsFor (paramValues(), strip, seed));
-    engine.setSequence (std::move (events), std::max (1.0, strip.lengthBeats()), true);
-    keyChords.publish (cb::keyChordsFor (paramValues(), strip));
+    const auto values = paramValues();
+    auto played = cb::playedNotesFor (values, strip, seed);
+    auto events = std::make_shared<const std::vector<cb::NoteEvent>> (std::move (played.notes));
+    engine.setSequence (std::move (events), std::max (1.0, strip.lengthBeats()), true, played.bass);
+    auto table = cb::keyChordsFor (values, strip);
+    table.build = ++keyTableBuilds;
+    keyChords.publish (std::move (table));
 
     // Every change of the strip or the seed ends here, so this keeps what a
     // save writes up to date.
@@ -381,12 +413,13 @@ void VantorChordsProcessor::publishPlayback()
 void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
-    keyPlayer.take (midi, keyChords.acquire(), keysMode());
-    engine.beginBlock (midi);
     const auto numSamples = buffer.getNumSamples();
     const auto transport = readPlayHead();
     const auto samplesPerBeat = engine.sampleRate * 60.0 / blockTempo();
     hostFollower.track (transport, samplesPerBeat, numSamples);
+    keyPlayer.take (midi, keyChords.acquire(), keySettings (samplesPerBeat, numSamples));
+    engine.beginBlock (midi);
+    engine.bassChannel = bassChannel();
 
     engine.drainCommands (midi, false);
     const auto* sequence = syncSequence();
@@ -490,6 +523,7 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
 void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    engine.bassChannel = bassChannel();
     keyPlayer.bypass (engine, midi);
     engine.beginBlock (midi);
     const auto transport = readPlayHead();

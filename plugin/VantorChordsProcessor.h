@@ -61,6 +61,16 @@ public:
     /** How incoming keys play chords. Any thread; lock-free. */
     cb::KeysMode keysMode() const noexcept;
 
+    /** Whether keys play their chord through the style (Keys play: Style). Any thread; lock-free. */
+    bool keysPlayStyle() const noexcept;
+
+    /** The channel a chord's lowest note goes out on, 1..16, or 0 for none
+        (it goes with the chord). Any thread; lock-free. */
+    int bassChannel() const noexcept;
+
+    /** Whether notes that keys do not map move into the key's scale. Any thread; lock-free. */
+    bool scaleLockOn() const noexcept;
+
     /** Whether the strip is to follow the host's timeline while it plays.
         Any thread; lock-free. */
     bool followsHost() const noexcept;
@@ -148,6 +158,7 @@ public:
     cb::PreviewEngine engine;
     cb::KeyPlayer keyPlayer;
     cb::Published<cb::KeyChords> keyChords; // rebuilt with the preview
+    uint32_t keyTableBuilds = 0;            // message thread
 
     std::atomic<double> hostBpm { 0.0 };
     std::atomic<int32_t> blockCounter { 0 };
@@ -187,6 +198,9 @@ private:
         host is. A block without a report keeps what was last reported, as
         hosts that report only changes expect. Audio thread. */
     cb::HostTransport readPlayHead();
+
+    /** What the keys do in a block of this tempo and length. Audio thread. */
+    cb::KeyPlayer::Settings keySettings (double samplesPerBeat, int numSamples) const noexcept;
 
     /** The tempo of this block: the host's, or 120 bpm. Audio thread. */
     double blockTempo() const noexcept;
