@@ -94,25 +94,30 @@ PlayedNotes playedNotesFor (const ParamValues& values, const Strip& strip, uint3
     const auto voiced = voiceStrip (strip, values.root, static_cast<Scale> (values.scale),
                                     values.complexity, voicingFor (values));
     auto chords = generateEvents (voiced, styleFor (values, seed));
-    auto marks = bassMarks (chords, voiced);
-    if (! values.topline)
-        return { std::move (chords), std::move (marks) };
+    PlayedNotes played { chords, bassMarks (chords, voiced) };
+    if (values.topline)
+        appendSorted (played, melodyEvents (strip, values.root, values.octave));
+    return played;
+}
 
-    // The same order as appendSorted: chords first on a tie, then a stable sort.
+void appendSorted (PlayedNotes& destination, const NoteList& melody)
+{
+    // The same order as appendSorted of the notes alone: a stable sort with
+    // the destination's notes first on a tie.
     std::vector<std::pair<NoteEvent, uint8_t>> all;
-    for (size_t i = 0; i < chords.size(); ++i)
-        all.emplace_back (chords[i], marks[i]);
-    for (const auto& note : melodyEvents (strip, values.root, values.octave))
+    for (size_t i = 0; i < destination.notes.size(); ++i)
+        all.emplace_back (destination.notes[i], i < destination.bass.size() ? destination.bass[i] : 0);
+    for (const auto& note : melody)
         all.emplace_back (note, 0);
     std::stable_sort (all.begin(), all.end(), [] (const auto& a, const auto& b) { return startsBefore (a.first, b.first); });
 
-    PlayedNotes played;
+    destination.notes.clear();
+    destination.bass.clear();
     for (const auto& [note, bass] : all)
     {
-        played.notes.push_back (note);
-        played.bass.push_back (bass);
+        destination.notes.push_back (note);
+        destination.bass.push_back (bass);
     }
-    return played;
 }
 
 void appendSorted (NoteList& destination, const NoteList& source)

@@ -35,6 +35,9 @@ struct PlayedNotes
 
 PlayedNotes playedNotesFor (const ParamValues& values, const Strip& strip, uint32_t seed);
 
+/** Adds melody notes (never bass) in the order appendSorted gives. */
+void appendSorted (PlayedNotes& destination, const NoteList& melody);
+
 /** For notes generated from the voiced slots (generateEvents), whether each
     is the lowest note of its slot's chord, or of the next slot's when a
     pattern plays that chord early. */
