@@ -45,6 +45,7 @@ void replaceEvents (juce::MidiBuffer& midi, const juce::MidiBuffer& scratch) noe
 void KeyPlayer::prepare()
 {
     scratch.ensureSize (scratchBytes);
+    setAside.ensureSize (scratchBytes);
 }
 
 // ---- reading the keys -----------------------------------------------------------
@@ -54,25 +55,25 @@ bool KeyPlayer::touchesKeys (const juce::MidiMessage& m) const noexcept
     if (! m.isNoteOnOrOff())
         return false;
     const auto& key = keys[(size_t) keyIndex (m)];
-    if (key.taken > 0 || key.locked != noPitch)
-        return true; // its note-off, or a note-on that ends what it plays
+    if (key.taken > 0 || key.locked != noPitch || sharesOurChannels (m.getChannel(), settings.bassChannel))
+        return true; // its note-off, a note-on that ends what it plays, or a note beside ours
     if (! m.isNoteOn())
         return false;
     return settings.scaleLock
            || (blockChords != nullptr && keyTarget (settings.mode, m.getNoteNumber(), blockChords->slotCount) >= 0);
 }
 
-bool KeyPlayer::push (int sample, int key, int velocity, bool down) noexcept
+bool KeyPlayer::push (int sample, int key, int velocity, KeyEvent::Kind kind, int pitch) noexcept
 {
     if (eventCount == maxEvents)
         return false;
-    events[(size_t) eventCount++] = { sample, (uint16_t) key, (uint8_t) velocity, down };
+    events[(size_t) eventCount++] = { sample, (uint16_t) key, (uint8_t) velocity, kind, (uint8_t) pitch };
     return true;
 }
 
 void KeyPlayer::pushUp (int sample, int key) noexcept
 {
-    if (push (sample, key, 0, false))
+    if (push (sample, key, 0, KeyEvent::Up))
         return;
     // Never lost: past the room for this block, the chord ends at the block's end.
     keys[(size_t) key].lateRelease = sample;
@@ -123,13 +124,14 @@ void KeyPlayer::take (juce::MidiBuffer& midi, const KeyChords* chords, const Set
             }
             else
             {
-                passLocked (scratch, m, sample, false);
+                pass (scratch, m, sample, false);
             }
             continue;
         }
 
         const auto mapped = chords != nullptr && keyTarget (settings.mode, m.getNoteNumber(), chords->slotCount) >= 0;
-        if (mapped && key.taken < 255 && chordsTaken < maxChordsPerBlock && push (sample, index, m.getVelocity(), true))
+        if (mapped && key.taken < 255 && chordsTaken < maxChordsPerBlock
+            && push (sample, index, m.getVelocity(), KeyEvent::Down))
         {
             ++key.taken;
             ++chordsTaken;
@@ -138,56 +140,166 @@ void KeyPlayer::take (juce::MidiBuffer& midi, const KeyChords* chords, const Set
         {
             if (key.taken > 0)
                 pushUp (sample, index); // a note that passes ends the chord its key still plays
-            passLocked (scratch, m, sample, settings.scaleLock && chords != nullptr);
+            pass (scratch, m, sample, settings.scaleLock && chords != nullptr);
         }
     }
     replaceEvents (midi, scratch);
 }
 
-void KeyPlayer::passLocked (juce::MidiBuffer& out, const juce::MidiMessage& m, int sample, bool lock) noexcept
+void KeyPlayer::pass (juce::MidiBuffer& out, const juce::MidiMessage& m, int sample, bool lock) noexcept
 {
     auto& key = keys[(size_t) keyIndex (m)];
     const auto channel = m.getChannel();
 
     // A note-off, or a second note-on, ends the note the lock sent for the
-    // key's note-on, whatever the scale is now; a pitch that two moved
-    // notes share ends with the last of them.
+    // key's note-on, whatever the scale is now.
     if (key.locked != noPitch)
     {
         const auto sent = key.locked;
         key.locked = noPitch;
-        auto& count = lockedCounts[(size_t) channel - 1][sent];
-        if (count > 0 && --count == 0)
-            appendInOrder (out, juce::MidiMessage::noteOff (channel, sent, m.isNoteOff() ? m.getVelocity() : (juce::uint8) 0), sample);
+        passNote (out, channel, sent, 0, false, sample);
         if (m.isNoteOff())
             return;
     }
     else if (m.isNoteOff())
     {
-        appendInOrder (out, m, sample);
+        appendInOrder (out, m, sample); // the plug-in never saw its note-on: nothing of ours to mind
         return;
     }
 
-    if (! lock)
+    if (! lock && ! sharesOurChannels (channel, settings.bassChannel))
     {
         appendInOrder (out, m, sample);
         return;
     }
+    const auto sent = lock ? nearestInScale (m.getNoteNumber(), blockChords->scaleMask) : m.getNoteNumber();
+    key.locked = (uint8_t) sent;
+    passNote (out, channel, sent, m.getVelocity(), true, sample);
+}
 
-    const auto sent = (uint8_t) nearestInScale (m.getNoteNumber(), blockChords->scaleMask);
-    auto& count = lockedCounts[(size_t) channel - 1][sent];
-    if (count > 0)
-        appendInOrder (out, juce::MidiMessage::noteOff (channel, sent), sample);
-    if (count < 255)
-        ++count;
-    key.locked = sent;
-    appendInOrder (out, juce::MidiMessage::noteOn (channel, sent, m.getVelocity()), sample);
+void KeyPlayer::passNote (juce::MidiBuffer& out, int channel, int pitch, int velocity, bool on, int sample) noexcept
+{
+    const auto index = (channel - 1) * 128 + pitch;
+    if (sharesOurChannels (channel, settings.bassChannel)
+        && push (sample, index, velocity, on ? KeyEvent::ThruOn : KeyEvent::ThruOff, pitch))
+        return; // merged with the plug-in's own notes in time order
+
+    // Elsewhere a pitch that two moved notes share sounds once.
+    auto& count = lockedCounts[(size_t) channel - 1][(size_t) pitch];
+    if (on)
+    {
+        if (count > 0)
+            appendInOrder (out, juce::MidiMessage::noteOff (channel, pitch), sample);
+        if (count < 255)
+            ++count;
+        appendInOrder (out, juce::MidiMessage::noteOn (channel, pitch, (juce::uint8) velocity), sample);
+        return;
+    }
+    if (count > 1)
+    {
+        --count;
+        return;
+    }
+    count = 0;
+    appendInOrder (out, juce::MidiMessage::noteOff (channel, pitch, (juce::uint8) velocity), sample);
+}
+
+void KeyPlayer::playThru (const KeyEvent& event, PreviewEngine& engine, juce::MidiBuffer& out) noexcept
+{
+    const auto channel = event.key / 128 + 1;
+    if (event.kind == KeyEvent::ThruOn)
+        thruOn (engine, out, event.pitch, event.velocity, channel, event.sample);
+    else
+        thruOff (engine, out, event.pitch, event.velocity, channel, event.sample);
+}
+
+void KeyPlayer::thruOn (PreviewEngine& engine, juce::MidiBuffer& out, int pitch, int velocity, int channel, int sample) noexcept
+{
+    if (engine.hold (PreviewEngine::Thru, pitch))
+        engine.addNoteOff (out, pitch, sample);
+    engine.addNoteOnOnChannel (out, pitch, std::max (1, velocity), sample, channel);
+}
+
+void KeyPlayer::thruOff (PreviewEngine& engine, juce::MidiBuffer& out, int pitch, int velocity, int channel, int sample) noexcept
+{
+    if (engine.counts[PreviewEngine::Thru][(size_t) pitch] == 0)
+    {
+        // A note-off of a note this never saw go out: it passes unless it
+        // would end a note of the plug-in's.
+        if (! engine.heldByAny ((size_t) pitch))
+            engine.write (out, juce::MidiMessage::noteOff (channel, pitch, (juce::uint8) velocity), sample);
+        return;
+    }
+    if (engine.letGo (PreviewEngine::Thru, pitch))
+        engine.addNoteOff (out, pitch, sample);
+}
+
+void KeyPlayer::passBypassed (PreviewEngine& engine, juce::MidiBuffer& out, const juce::MidiMessage& m, int sample) noexcept
+{
+    // Everything passes as it comes, except what would break a pair: the
+    // note-offs of chord keys, and of notes the lock moved (which end the
+    // note that was sent); on the plug-in's channels the engine's counts
+    // keep a pitch the keyboard holds twice sounding once.
+    if (! m.isNoteOnOrOff())
+    {
+        engine.write (out, m, sample);
+        return;
+    }
+    auto& key = keys[(size_t) keyIndex (m)];
+    if (m.isNoteOff() && key.taken > 0)
+    {
+        --key.taken;
+        return;
+    }
+
+    const auto channel = m.getChannel();
+    const auto ours = sharesOurChannels (channel, engine.bassChannel);
+    if (key.locked != noPitch)
+    {
+        const auto sent = key.locked;
+        key.locked = noPitch;
+        if (ours)
+        {
+            thruOff (engine, out, sent, 0, channel, sample);
+        }
+        else
+        {
+            auto& count = lockedCounts[(size_t) channel - 1][sent];
+            if (count > 1)
+                --count;
+            else
+            {
+                count = 0;
+                engine.write (out, juce::MidiMessage::noteOff (channel, sent), sample);
+            }
+        }
+        if (m.isNoteOff())
+            return;
+    }
+    else if (m.isNoteOff())
+    {
+        if (ours)
+            thruOff (engine, out, m.getNoteNumber(), m.getVelocity(), channel, sample);
+        else
+            engine.write (out, m, sample);
+        return;
+    }
+
+    if (! ours)
+    {
+        engine.write (out, m, sample);
+        return;
+    }
+    key.locked = (uint8_t) m.getNoteNumber();
+    thruOn (engine, out, m.getNoteNumber(), m.getVelocity(), channel, sample);
 }
 
 // ---- playing them -------------------------------------------------------------------
 
 void KeyPlayer::reach (PreviewEngine& engine, juce::MidiBuffer& midi, int sample) noexcept
 {
+    if (bypassing)
+        return; // what a bypassed block let pass is counted in finish(), after the engine's releases
     if (releaseFirst)
     {
         releaseFirst = false;
@@ -211,6 +323,13 @@ void KeyPlayer::reach (PreviewEngine& engine, juce::MidiBuffer& midi, int sample
 void KeyPlayer::finish (PreviewEngine& engine, juce::MidiBuffer& midi) noexcept
 {
     const auto anything = releaseFirst || eventCount > 0;
+    bypassing = false;
+    if (bypassedNotes)
+    {
+        bypassedNotes = false;
+        for (const auto meta : setAside)
+            passBypassed (engine, midi, meta.getMessage(), meta.samplePosition);
+    }
     reach (engine, midi, INT_MAX);
     if (anyLateRelease)
     {
@@ -231,10 +350,14 @@ void KeyPlayer::finish (PreviewEngine& engine, juce::MidiBuffer& midi) noexcept
 
 void KeyPlayer::apply (const KeyEvent& event, PreviewEngine& engine, juce::MidiBuffer& midi) noexcept
 {
-    if (event.down)
-        keyDown (event.key, event.velocity, event.sample, engine, midi);
-    else
-        keyUp (event.key, event.sample, engine, midi);
+    switch (event.kind)
+    {
+        case KeyEvent::Down: keyDown (event.key, event.velocity, event.sample, engine, midi); break;
+        case KeyEvent::Up: keyUp (event.key, event.sample, engine, midi); break;
+        case KeyEvent::ThruOn:
+        case KeyEvent::ThruOff: playThru (event, engine, midi); break;
+
+    }
 }
 
 void KeyPlayer::bypass (PreviewEngine& engine, juce::MidiBuffer& midi) noexcept
@@ -244,9 +367,10 @@ void KeyPlayer::bypass (PreviewEngine& engine, juce::MidiBuffer& midi) noexcept
     restartPattern = false;
     eventCount = 0;
     nextEvent = 0;
+    bypassing = true;
 
-    // Note-ons pass as they come; the note-offs of chord keys end nothing,
-    // those of moved notes end what was sent.
+    // Notes the keys and the lock must see are set aside: they pass in
+    // finish(), after every note of the plug-in's has ended at the start.
     bool touched = false;
     for (const auto meta : midi)
     {
@@ -254,24 +378,16 @@ void KeyPlayer::bypass (PreviewEngine& engine, juce::MidiBuffer& midi) noexcept
         if (m.isNoteOnOrOff())
         {
             const auto& key = keys[(size_t) keyIndex (m)];
-            touched = touched || key.locked != noPitch || (m.isNoteOff() && key.taken > 0);
+            touched = touched || key.locked != noPitch || (m.isNoteOff() && key.taken > 0)
+                      || sharesOurChannels (m.getChannel(), engine.bassChannel);
         }
     }
+    bypassedNotes = touched;
     if (touched)
     {
-        scratch.clear();
-        for (const auto meta : midi)
-        {
-            const auto m = meta.getMessage();
-            auto* key = m.isNoteOnOrOff() ? &keys[(size_t) keyIndex (m)] : nullptr;
-            if (key != nullptr && m.isNoteOff() && key->taken > 0)
-                --key->taken;
-            else if (key != nullptr)
-                passLocked (scratch, m, meta.samplePosition, false);
-            else
-                appendInOrder (scratch, m, meta.samplePosition);
-        }
-        replaceEvents (midi, scratch);
+        setAside.data.clearQuick();
+        setAside.data.addArray (midi.data);
+        midi.data.clearQuick();
     }
     releaseAll (engine, midi, 0);
 }

@@ -53,6 +53,7 @@ public:
         KeysMode mode = KeysMode::Off;
         bool style = false;     // Keys play: Style
         bool scaleLock = false; // notes that pass move into the key's scale
+        int bassChannel = 0;    // 1..16 when the bass has a channel of its own
         bool hostPlays = false; // the host plays at a known beat ...
         double hostBeat = 0.0;  // ... this one, at the block's start
         double samplesPerBeat = 24000.0; // the host's tempo, or the plug-in's own
@@ -76,7 +77,8 @@ public:
     /** Audio thread, for a bypassed block: every chord ends at its start;
         notes pass, except the note-offs of keys whose note-on played a
         chord, which end nothing that sounds, and those of notes the scale
-        lock moved, which end the note that was sent. */
+        lock moved, which end the note that was sent. finish() ends the
+        block, after the engine has released its own notes. */
     void bypass (PreviewEngine& engine, juce::MidiBuffer& midi) noexcept;
 
     /** Audio thread: releases every chord and pattern a key holds, at the offset. */
@@ -110,20 +112,30 @@ private:
         int32_t lateRelease = -1; // the sample of a release that found no room in the block's events
     };
 
-    /** A taken key going down or up, to be played at its sample. */
+    /** A taken key going down or up, or a note that passes on a channel
+        the plug-in writes on, to be played at its sample. */
     struct KeyEvent
     {
+        enum Kind : uint8_t { Down, Up, ThruOn, ThruOff };
+
         int32_t sample = 0;
         uint16_t key = 0; // channel * 128 + note
         uint8_t velocity = 0;
-        bool down = false;
+        Kind kind = Down;
+        uint8_t pitch = 0; // a passing note's pitch as sent
     };
 
     static int keyIndex (const juce::MidiMessage& m) noexcept { return (m.getChannel() - 1) * 128 + m.getNoteNumber(); }
     bool touchesKeys (const juce::MidiMessage& m) const noexcept;
-    bool push (int sample, int key, int velocity, bool down) noexcept;
+    bool push (int sample, int key, int velocity, KeyEvent::Kind kind, int pitch = 0) noexcept;
     void pushUp (int sample, int key) noexcept;
-    void passLocked (juce::MidiBuffer& out, const juce::MidiMessage& m, int sample, bool lock) noexcept;
+    bool sharesOurChannels (int channel, int bassChannel) const noexcept { return channel == 1 || channel == bassChannel; }
+    void pass (juce::MidiBuffer& out, const juce::MidiMessage& m, int sample, bool lock) noexcept;
+    void passNote (juce::MidiBuffer& out, int channel, int pitch, int velocity, bool on, int sample) noexcept;
+    void passBypassed (PreviewEngine& engine, juce::MidiBuffer& out, const juce::MidiMessage& m, int sample) noexcept;
+    void playThru (const KeyEvent& event, PreviewEngine& engine, juce::MidiBuffer& out) noexcept;
+    void thruOn (PreviewEngine& engine, juce::MidiBuffer& out, int pitch, int velocity, int channel, int sample) noexcept;
+    void thruOff (PreviewEngine& engine, juce::MidiBuffer& out, int pitch, int velocity, int channel, int sample) noexcept;
     void apply (const KeyEvent& event, PreviewEngine& engine, juce::MidiBuffer& midi) noexcept;
     void keyDown (int index, int velocity, int sample, PreviewEngine& engine, juce::MidiBuffer& out) noexcept;
     void keyUp (int index, int sample, PreviewEngine& engine, juce::MidiBuffer& out) noexcept;
@@ -148,6 +160,9 @@ private:
     int nextEvent = 0;
     bool releaseFirst = false;
     bool anyLateRelease = false;
+    bool bypassing = false; // between bypass() and finish()
+    bool bypassedNotes = false; // setAside holds a bypassed block's messages
+    juce::MidiBuffer setAside;
     const KeyChords* blockChords = nullptr; // this block's, valid until the next take()
     Settings settings;
     KeysMode lastMode = KeysMode::Off;
@@ -155,8 +170,9 @@ private:
     std::atomic<bool> releaseRequested { false };
     juce::MidiBuffer scratch;
 
-    // Notes the scale lock sent, per channel and pitch: two keys moved onto
-    // one pitch sound it once, until the last lets go.
+    // Notes the scale lock sent on channels the plug-in does not write on,
+    // per channel and pitch: two keys moved onto one pitch sound it once,
+    // until the last lets go. On its own channels the engine's counts do that.
     std::array<std::array<uint8_t, 128>, channels> lockedCounts {};
 
     std::array<uint16_t, maxStyleKeys> styleKeys {}; // held Style keys, oldest first

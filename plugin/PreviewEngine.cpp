@@ -163,6 +163,12 @@ void PreviewEngine::addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, 
     write (midi, noteOnMessage (pitch, velocity, channel), sampleOffset);
 }
 
+void PreviewEngine::addNoteOnOnChannel (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset, int channel) noexcept
+{
+    sentChannel[(size_t) pitch] = (uint8_t) channel;
+    write (midi, noteOnMessage (pitch, velocity, channel), sampleOffset);
+}
+
 void PreviewEngine::addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept
 {
     write (midi, noteOffMessage (pitch, sentChannel[(size_t) pitch]), sampleOffset);
@@ -443,7 +449,7 @@ void PreviewEngine::releaseEverything (juce::MidiBuffer& midi, int sampleOffset)
             continue;
         counts[Sequence][p] = 0;
         counts[Audition][p] = 0;
-        if (counts[Keys][p] == 0)
+        if (counts[Keys][p] == 0 && counts[Thru][p] == 0)
             addNoteOff (midi, (int) p, sampleOffset);
     }
 }

@@ -48,10 +48,11 @@ public:
     {
         Sequence = 0,
         Audition = 1,
-        Keys = 2
+        Keys = 2,
+        Thru = 3 // the keyboard's own notes that pass on the channels the plug-in writes on
     };
 
-    static constexpr int sourceCount = 3;
+    static constexpr int sourceCount = 4;
 
     struct TimedEvent
     {
@@ -179,7 +180,7 @@ public:
 
     /** Writes a note-off for every pitch the sequence or an audition holds
         and clears both. Keys are released by their player, which also
-        forgets them. */
+        forgets them; notes the keyboard holds itself (Thru) sound on. */
     void releaseEverything (juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
     static juce::MidiMessage noteOnMessage (int pitch, int velocity, int channel = 1) noexcept;
@@ -195,6 +196,7 @@ public:
         went out on. */
     void addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset, bool bass = false) noexcept;
     void addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept;
+    void addNoteOnOnChannel (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset, int channel) noexcept;
     void write (juce::MidiBuffer& midi, const juce::MidiMessage& message, int sampleOffset) noexcept;
 
     // ---- shared between threads ---------------------------------------------

@@ -101,6 +101,7 @@ cb::KeyPlayer::Settings VantorChordsProcessor::keySettings (double samplesPerBea
     s.mode = keysMode();
     s.style = keysPlayStyle();
     s.scaleLock = scaleLockOn();
+    s.bassChannel = bassChannel();
     s.hostPlays = hostFollower.hostPlaysAtKnownBeat();
     s.hostBeat = hostFollower.beat();
     s.samplesPerBeat = samplesPerBeat;
@@ -535,6 +536,7 @@ void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     // resync brings back the notes due there when the bypass ends. Following
     // the host chases the host's position then.
     engine.releaseEverything (midi, 0);
+    keyPlayer.finish (engine, midi);
     engine.needsResync = true;
     hostFollower.forget();
     publishPlayback();
