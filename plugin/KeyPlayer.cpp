@@ -157,7 +157,7 @@ void KeyPlayer::pass (juce::MidiBuffer& out, const juce::MidiMessage& m, int sam
     {
         const auto sent = key.locked;
         key.locked = noPitch;
-        passNote (out, channel, sent, 0, false, sample);
+        passNote (out, channel, sent, m.isNoteOff() ? m.getVelocity() : 0, false, sample);
         if (m.isNoteOff())
             return;
     }
@@ -230,8 +230,11 @@ void KeyPlayer::thruOff (PreviewEngine& engine, juce::MidiBuffer& out, int pitch
             engine.write (out, juce::MidiMessage::noteOff (channel, pitch, (juce::uint8) velocity), sample);
         return;
     }
-    if (engine.letGo (PreviewEngine::Thru, pitch))
-        engine.addNoteOff (out, pitch, sample);
+    if (! engine.letGo (PreviewEngine::Thru, pitch))
+        return;
+    // The keyboard's own note-off, its velocity kept, where its note still sounds.
+    const auto sentOn = engine.sentChannel[(size_t) pitch];
+    engine.write (out, juce::MidiMessage::noteOff (sentOn, pitch, (juce::uint8) (sentOn == channel ? velocity : 0)), sample);
 }
 
 void KeyPlayer::passBypassed (PreviewEngine& engine, juce::MidiBuffer& out, const juce::MidiMessage& m, int sample) noexcept
@@ -260,7 +263,7 @@ void KeyPlayer::passBypassed (PreviewEngine& engine, juce::MidiBuffer& out, cons
         key.locked = noPitch;
         if (ours)
         {
-            thruOff (engine, out, sent, 0, channel, sample);
+            thruOff (engine, out, sent, m.isNoteOff() ? m.getVelocity() : 0, channel, sample);
         }
         else
         {

@@ -311,3 +311,26 @@ TEST_F (KeysPairingTest, AMelodyInTheScaleOverPlaybackChordsAndBypassesStaysPair
     EXPECT_TRUE (ledger.faults.empty()) << ledger.faults.size() << " faults, the first: " << ledger.faults.front();
     EXPECT_TRUE (ledger.stillSounding().empty()) << ledger.stillSounding().size() << " stuck, the first: " << ledger.stillSounding().front();
 }
+
+TEST_F (KeysPairingTest, TheKeyboardsOwnNotesOnTheOutputChannelsPassByteForByte)
+{
+    // Note-off velocities and note-ons on channel 1 and the bass channel
+    // come out as they went in while nothing of the plug-in's shares them.
+    auto* bass = processor.apvts.getParameter ("bassChannel");
+    bass->setValueNotifyingHost (bass->convertTo0to1 (4.0f));
+    setKeys (cb::KeysMode::Off);
+    const std::vector<In> input { { juce::MidiMessage::noteOn (1, 61, (juce::uint8) 77), 3 },
+                                  { juce::MidiMessage::noteOn (4, 40, (juce::uint8) 90), 9 },
+                                  { juce::MidiMessage::noteOff (1, 61, (juce::uint8) 64), 200 },
+                                  { juce::MidiMessage::noteOff (4, 40, (juce::uint8) 12), 300 } };
+    juce::MidiBuffer sent;
+    for (const auto& in : input)
+        sent.addEvent (in.message, in.sample);
+    play (input);
+    std::vector<std::pair<int, juce::String>> in, out;
+    for (const auto meta : sent)
+        in.emplace_back (meta.samplePosition, juce::String::toHexString (meta.data, meta.numBytes));
+    for (const auto meta : host.midi)
+        out.emplace_back (meta.samplePosition, juce::String::toHexString (meta.data, meta.numBytes));
+    EXPECT_EQ (out, in);
+}
