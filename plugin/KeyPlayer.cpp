@@ -413,6 +413,7 @@ void KeyPlayer::keyDown (int index, int velocity, int sample, PreviewEngine& eng
     key.target = target;
     key.onPads = settings.mode == KeysMode::Pads;
     key.velocity = (uint8_t) velocity;
+    ++(key.onPads ? padsHeld[(size_t) target] : slotsHeld[(size_t) target]);
 
     if (! settings.style || patternOf (index) == nullptr)
     {
@@ -465,6 +466,8 @@ void KeyPlayer::releaseKey (HeldKey& key, int sample, PreviewEngine& engine, juc
         if (engine.letGo (PreviewEngine::Keys, key.pitches[(size_t) i]))
             engine.addNoteOff (out, key.pitches[(size_t) i], sample);
     key.count = 0;
+    if (key.target >= 0)
+        --(key.onPads ? padsHeld[(size_t) key.target] : slotsHeld[(size_t) key.target]);
     key.target = -1;
 }
 
@@ -481,9 +484,10 @@ void KeyPlayer::releaseAll (PreviewEngine& engine, juce::MidiBuffer& midi, int s
 void KeyPlayer::publishLit() noexcept
 {
     uint32_t pads = 0, slots = 0;
-    for (const auto& key : keys)
-        if (key.target >= 0)
-            (key.onPads ? pads : slots) |= 1u << key.target;
+    for (size_t i = 0; i < padsHeld.size(); ++i)
+        pads |= padsHeld[i] > 0 ? 1u << i : 0u;
+    for (size_t i = 0; i < slotsHeld.size(); ++i)
+        slots |= slotsHeld[i] > 0 ? 1u << i : 0u;
     litPads.store (pads);
     litSlots.store (slots);
 }

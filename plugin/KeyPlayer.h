@@ -155,6 +155,8 @@ private:
     void removeStyleKey (int index) noexcept;
 
     std::array<HeldKey, keyCount> keys {};
+    std::array<uint16_t, KeyChords::maxPads> padsHeld {};   // held keys on each pad ...
+    std::array<uint16_t, KeyChords::maxSlots> slotsHeld {}; // ... and each strip slot
     std::array<KeyEvent, maxEvents> events {};
     int eventCount = 0;
     int nextEvent = 0;

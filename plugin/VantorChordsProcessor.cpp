@@ -16,15 +16,14 @@ constexpr int timerHz = 30;
 
 using Compiled = cb::PreviewEngine::Compiled;
 
-int roundedParam (const juce::AudioProcessorValueTreeState& state, const char* id, int lo, int hi)
-{
-    const auto value = state.getRawParameterValue (id)->load();
-    return (int) juce::jlimit<long> (lo, hi, std::lround (value));
-}
-
 float floatParam (const juce::AudioProcessorValueTreeState& state, const char* id)
 {
     return state.getRawParameterValue (id)->load();
+}
+
+int rounded (const std::atomic<float>& value, int lo, int hi) noexcept
+{
+    return (int) juce::jlimit<long> (lo, hi, std::lround (value.load()));
 }
 
 /** The value tree state copies parameter values into its tree on a timer of
@@ -77,22 +76,22 @@ cb::ParamValues VantorChordsProcessor::paramValues() const
 
 cb::KeysMode VantorChordsProcessor::keysMode() const noexcept
 {
-    return static_cast<cb::KeysMode> (roundedParam (apvts, "keys", 0, 2));
+    return static_cast<cb::KeysMode> (rounded (*blockValues.keys, 0, 2));
 }
 
 bool VantorChordsProcessor::keysPlayStyle() const noexcept
 {
-    return roundedParam (apvts, "keysPlay", 0, 1) == 1;
+    return rounded (*blockValues.keysPlay, 0, 1) == 1;
 }
 
 int VantorChordsProcessor::bassChannel() const noexcept
 {
-    return roundedParam (apvts, "bassChannel", 0, 16);
+    return rounded (*blockValues.bassChannel, 0, 16);
 }
 
 bool VantorChordsProcessor::scaleLockOn() const noexcept
 {
-    return floatParam (apvts, "scaleLock") >= 0.5f;
+    return blockValues.scaleLock->load() >= 0.5f;
 }
 
 cb::KeyPlayer::Settings VantorChordsProcessor::keySettings (double samplesPerBeat, int numSamples) const noexcept
@@ -111,7 +110,7 @@ cb::KeyPlayer::Settings VantorChordsProcessor::keySettings (double samplesPerBea
 
 bool VantorChordsProcessor::followsHost() const noexcept
 {
-    return floatParam (apvts, "follow") >= 0.5f;
+    return blockValues.follow->load() >= 0.5f;
 }
 
 // ---- the Standalone's sound and tempo -------------------------------------------
@@ -211,6 +210,9 @@ VantorChordsProcessor::VantorChordsProcessor()
                      [this] { messageWork->requestAsyncUpdate(); })
 {
     stopTreeFlushTimer (apvts);
+    blockValues = { apvts.getRawParameterValue ("keys"), apvts.getRawParameterValue ("follow"),
+                    apvts.getRawParameterValue ("keysPlay"), apvts.getRawParameterValue ("bassChannel"),
+                    apvts.getRawParameterValue ("scaleLock") };
     keyPlayer.prepare();
     engine.feeder = &keyPlayer;
     for (const auto& id : parameterIds())

@@ -228,6 +228,18 @@ private:
     void render (const cb::PreviewEngine::Compiled& sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
     void publishPlayback();
 
+    /** The values read every block, found once: a lookup by id searches
+        the tree state's table, which costs more than the rest of a quiet block. */
+    struct BlockValues
+    {
+        std::atomic<float>* keys = nullptr;
+        std::atomic<float>* follow = nullptr;
+        std::atomic<float>* keysPlay = nullptr;
+        std::atomic<float>* bassChannel = nullptr;
+        std::atomic<float>* scaleLock = nullptr;
+    };
+    BlockValues blockValues;
+
     std::unique_ptr<StandaloneSettings> standaloneSettings; // the Standalone only
     FallbackClock fallbackClock;                             // message thread
     std::atomic<double> ownTempoBpm { StandaloneSettings::defaultTempo };
