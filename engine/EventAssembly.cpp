@@ -89,18 +89,18 @@ std::vector<uint8_t> bassMarks (const NoteList& chordNotes, const std::vector<Vo
     return marks;
 }
 
-PlayedNotes playedNotesFor (const ParamValues& values, const Strip& strip, uint32_t seed)
+NotesWithBass notesWithBassFor (const ParamValues& values, const Strip& strip, uint32_t seed)
 {
     const auto voiced = voiceStrip (strip, values.root, static_cast<Scale> (values.scale),
                                     values.complexity, voicingFor (values));
     auto chords = generateEvents (voiced, styleFor (values, seed));
-    PlayedNotes played { chords, bassMarks (chords, voiced) };
+    NotesWithBass played { chords, bassMarks (chords, voiced) };
     if (values.topline)
         appendSorted (played, melodyEvents (strip, values.root, values.octave));
     return played;
 }
 
-void appendSorted (PlayedNotes& destination, const NoteList& melody)
+void appendSorted (NotesWithBass& destination, const NoteList& melody)
 {
     // The same order as appendSorted of the notes alone: a stable sort with
     // the destination's notes first on a tie.

@@ -27,16 +27,16 @@ NoteList eventsFor (const ParamValues& values, const Strip& strip, uint32_t seed
 /** The notes eventsFor plays (the same list) and, for each, whether it is
     the lowest note of its chord: the note a bass channel takes. Melody
     notes never are. */
-struct PlayedNotes
+struct NotesWithBass
 {
     NoteList notes;
     std::vector<uint8_t> bass; // one entry per note, 1 for a chord's lowest note
 };
 
-PlayedNotes playedNotesFor (const ParamValues& values, const Strip& strip, uint32_t seed);
+NotesWithBass notesWithBassFor (const ParamValues& values, const Strip& strip, uint32_t seed);
 
 /** Adds melody notes (never bass) in the order appendSorted gives. */
-void appendSorted (PlayedNotes& destination, const NoteList& melody);
+void appendSorted (NotesWithBass& destination, const NoteList& melody);
 
 /** For notes generated from the voiced slots (generateEvents), whether each
     is the lowest note of its slot's chord, or of the next slot's when a

@@ -76,14 +76,21 @@ uint16_t scaleMaskOf (int root, Scale scale)
 
 KeyChords keyChordsFor (const ParamValues& values, const Strip& strip)
 {
+    std::vector<ShownPad> palette;
+    for (auto& pad : buildPalette (static_cast<Scale> (values.scale), values.complexity))
+        palette.push_back ({ std::move (pad), {} });
+    return keyChordsFor (values, strip, palette);
+}
+
+KeyChords keyChordsFor (const ParamValues& values, const Strip& strip, const std::vector<ShownPad>& pads)
+{
     KeyChords table;
     const auto scale = static_cast<Scale> (values.scale);
 
     // A pad sounds with the global voicing: a slot's override is not a pad's.
-    const auto palette = buildPalette (scale, values.complexity);
-    const auto padCount = std::min ((int) palette.size(), KeyChords::maxPads);
+    const auto padCount = std::min ((int) pads.size(), KeyChords::maxPads);
     for (int i = 0; i < padCount; ++i)
-        table.pads[(size_t) i] = chordOf (voiceChord (absoluteChord (palette[(size_t) i].chord, values.root),
+        table.pads[(size_t) i] = chordOf (voiceChord (absoluteChord (pads[(size_t) i].pad.chord, values.root),
                                                       voicingFor (values)));
 
     const auto voiced = voiceStrip (strip, values.root, scale, values.complexity, voicingFor (values));

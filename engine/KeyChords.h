@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ParamValues.h"
+#include "engine/ShownPad.h"
 #include "library/Strip.h"
 
 #include <array>
@@ -66,7 +67,11 @@ struct KeyChords
     note, a tie going down; the note itself when the mask is empty. */
 int nearestInScale (int note, uint16_t scaleMask) noexcept;
 
-/** The key chords for a parameter snapshot and strip. Message thread; allocates. */
+/** The key chords for a parameter snapshot and strip, with the key's
+    palette on the pads. Message thread; allocates. */
 KeyChords keyChordsFor (const ParamValues& values, const Strip& strip);
+
+/** The same with the pads the grid shows (at most maxPads of them). */
+KeyChords keyChordsFor (const ParamValues& values, const Strip& strip, const std::vector<ShownPad>& pads);
 
 } // namespace cb

@@ -64,7 +64,10 @@ namespace
             // Each document keeps to its own ids and genres.
             if (user != entry.isUsers())
                 fail (user ? "the id must begin with \"my-\"" : "ids beginning with \"my-\" are the user's own");
-            if (user ? entry.genre != Library::usersGenre() : ! contains (Library::genres(), entry.genre))
+            // The user's own are all shown under one genre, whatever the file says.
+            if (user)
+                entry.genre = Library::usersGenre();
+            else if (! contains (Library::genres(), entry.genre))
                 fail ("unknown genre \"" + entry.genre + "\"");
 
             entry.moods = user && property ("moods").isVoid() ? std::vector<std::string>() : readMoods();
@@ -364,31 +367,34 @@ Library Library::fromJson (const juce::String& json, Source source)
 
     for (int i = 0; i < elements->size(); ++i)
     {
-        const auto& element = elements->getReference (i);
-        std::string label = "#" + std::to_string (i);
-
-        const auto* object = element.getDynamicObject();
-        if (object == nullptr)
-            throw LibraryError::forEntry (label, "not an object");
-
-        // The id names the entry in every later message, if it is usable.
-        const auto id = object->getProperty ("id");
-        if (id.isString() && id.toString().isNotEmpty())
-            label = toStd (id);
-
-        EntryReader reader (label, *object, source);
-        auto entry = reader.read();
+        auto entry = entryFromJson (elements->getReference (i), i, source);
 
         if (! ids.insert (entry.id).second)
-            reader.fail ("duplicate id");
+            throw LibraryError::forEntry (entry.id, "duplicate id");
         // The user may give two progressions one name; the id tells them apart.
         if (! names.insert (entry.name).second && source == Source::builtIn)
-            reader.fail ("duplicate name \"" + entry.name + "\"");
+            throw LibraryError::forEntry (entry.id, "duplicate name \"" + entry.name + "\"");
 
         library.entries.push_back (std::move (entry));
     }
 
     return library;
+}
+
+LibraryEntry Library::entryFromJson (const juce::var& element, int index, Source source)
+{
+    std::string label = "#" + std::to_string (index);
+
+    const auto* object = element.getDynamicObject();
+    if (object == nullptr)
+        throw LibraryError::forEntry (label, "not an object");
+
+    // The id names the entry in every later message, if it is usable.
+    const auto id = object->getProperty ("id");
+    if (id.isString() && id.toString().isNotEmpty())
+        label = toStd (id);
+
+    return EntryReader (label, *object, source).read();
 }
 
 std::string lowerCase (const std::string& text)

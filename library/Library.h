@@ -25,8 +25,8 @@ struct Library
     static const std::string& usersGenre();
 
     /** Which document is read: the built-in one, or the user's own, where
-        ids begin with "my-", the genre is usersGenre(), moods may be left
-        out, a progression has 1 to 16 chords, each chord may give its root
+        ids begin with "my-", any genre is read as usersGenre(), moods may
+        be left out, a progression has 1 to 16 chords, each chord may give its root
         and bass as semitones ("root", "bassRoot") beside its numeral, the
         top line has the strip's ranges, and "inversions" and "key" may be
         given. */
@@ -43,6 +43,11 @@ struct Library
         cb::maxJsonNesting, integers beyond 64 bits, huge exponents) fails as
         invalid JSON. Any thread. */
     static Library fromJson (const juce::String& json, Source source = Source::builtIn);
+
+    /** One element of a parsed document (index: its place, for messages),
+        checked as fromJson checks it, but without the checks across entries
+        (distinct ids and names). Throws cb::LibraryError. Any thread. */
+    static LibraryEntry entryFromJson (const juce::var& element, int index, Source source);
 };
 
 /** Unicode-aware lower case of a UTF-8 text (shared by the loader's callers

@@ -17,7 +17,7 @@ struct LibraryEntry
 {
     std::string id;
     std::string name;
-    std::string genre;                 // one of Library::genres()
+    std::string genre;                 // one of Library::genres(); Library::usersGenre() for the user's own
     std::vector<std::string> moods;    // one or more of Library::moods(), distinct, document order
     Scale scale = Scale::Major;
     std::vector<RelChord> chords;      // 2 to 8

@@ -1,5 +1,6 @@
 #include "library/Strip.h"
 
+#include "engine/MelodyFit.h"
 #include "engine/PitchClass.h"
 
 #include <algorithm>
@@ -118,6 +119,18 @@ namespace
             pitch += 12 * ((-pitch + 11) / 12);
         return (int32_t) pitch;
     }
+}
+
+StripSlot withChord (const StripSlot& slot, const RelChord& chord, Scale scale)
+{
+    auto changed = slot;
+    changed.chord = chord;
+
+    // Only a chord that sounds different moves the line: a renamed numeral does not.
+    const auto& old = slot.chord;
+    if (chord.rootOffset != old.rootOffset || chord.quality != old.quality || chord.bassOffset != old.bassOffset)
+        changed.melody = fitMelody (slot.melody, chord, scale);
+    return changed;
 }
 
 NoteList melodyEvents (const Strip& strip, int key, int octave)

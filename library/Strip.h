@@ -3,6 +3,7 @@
 #include "engine/NoteEvent.h"
 #include "library/LibraryEntry.h"
 #include "library/StripSlot.h"
+#include "engine/Scale.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -43,6 +44,12 @@ double snapLengthBars (double lengthBars) noexcept;
 /** A library entry as a strip: one slot per chord, with the entry's bar
     lengths, top line and (the user's own entries) inversion overrides. */
 Strip toStrip (const LibraryEntry& entry);
+
+/** The slot with another chord in its place: the same length and
+    inversion, and its top line moved onto the new chord in the scale
+    (cb::fitMelody), or no line where the line cannot follow it. A chord of
+    the same root, quality and bass keeps the line as it is. */
+StripSlot withChord (const StripSlot& slot, const RelChord& chord, Scale scale);
 
 /** The strip's melody as timed notes (beats from the strip start), in slot
     order and, within a slot, in stored order (not sorted). key is the tonic

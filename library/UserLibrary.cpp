@@ -1,8 +1,11 @@
 #include "library/UserLibrary.h"
 
+#include "engine/LibraryError.h"
 #include "engine/Quality.h"
+#include "library/JsonCheck.h"
 
 #include <algorithm>
+#include <set>
 
 namespace cb
 {
@@ -117,6 +120,72 @@ namespace
             object->setProperty ("inversions", inversions);
         return juce::var (object);
     }
+
+    juce::String textOf (const juce::var& value)
+    {
+        juce::MemoryOutputStream out;
+        writeValue (out, value);
+        return out.toUTF8();
+    }
+
+    /** The text of each element of a JSON array that JUCE has read, as it
+        stands between the commas (trimmed). Strings may be quoted with '
+        too, as JUCE reads them. */
+    std::vector<juce::String> elementTexts (const juce::String& json)
+    {
+        std::vector<juce::String> texts;
+        auto p = json.getCharPointer();
+        while (! p.isEmpty() && *p != '[')
+            ++p;
+        if (p.isEmpty())
+            return texts;
+
+        auto start = ++p;
+        const auto addElement = [&] (juce::CharPointer_UTF8 end)
+        {
+            const auto text = juce::String (start, end).trim();
+            if (text.isNotEmpty()) // JUCE allows a comma before the closing bracket
+                texts.push_back (text);
+        };
+
+        int depth = 0;
+        juce::juce_wchar quote = 0;
+        for (; ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+            if (quote != 0)
+            {
+                if (c == '\\' && ! (p + 1).isEmpty())
+                    ++p;
+                else if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '[' || c == '{')
+                ++depth;
+            else if ((c == ']' || c == '}') && depth > 0)
+                --depth;
+            else if (c == ']' || (c == ',' && depth == 0))
+            {
+                addElement (p);
+                if (c == ']')
+                    break;
+                start = p + 1;
+            }
+        }
+        return texts;
+    }
+
+    /** How a report names an element: its name, else its id, else its place. */
+    juce::String describe (const juce::var& element, int index)
+    {
+        if (const auto* object = element.getDynamicObject())
+            for (const auto* key : { "name", "id" })
+                if (const auto value = object->getProperty (key); value.isString() && value.toString().isNotEmpty())
+                    return "\"" + value.toString() + "\"";
+        return "entry " + juce::String (index + 1);
+    }
 }
 
 namespace UserLibrary
@@ -149,19 +218,90 @@ namespace UserLibrary
 
     juce::String toJson (const std::vector<LibraryEntry>& entries)
     {
-        juce::Array<juce::var> list;
+        std::vector<StoredEntry> elements;
         for (const auto& entry : entries)
-            list.add (entryVar (entry));
+            elements.push_back (stored (entry));
+        return writeDocument (elements);
+    }
 
+    std::vector<StoredEntry> readDocument (const juce::String& json)
+    {
+        juce::var document;
+        if (const auto parsed = parseJson (json, document); parsed.failed())
+            throw LibraryError ("library: invalid JSON: " + parsed.getErrorMessage().toStdString());
+        const auto* elements = document.getArray();
+        if (elements == nullptr)
+            throw LibraryError ("library: top level must be an array");
+
+        // JUCE has read the text, so it splits into exactly its elements; if
+        // it ever did not, each element is written as JUCE read it instead.
+        auto texts = elementTexts (json);
+        if (texts.size() != (size_t) elements->size())
+        {
+            texts.clear();
+            for (const auto& element : *elements)
+                texts.push_back (textOf (element));
+        }
+
+        std::vector<StoredEntry> read;
+        std::set<std::string> ids;
+        for (int i = 0; i < elements->size(); ++i)
+        {
+            const auto& element = elements->getReference (i);
+            StoredEntry item;
+            item.text = texts[(size_t) i];
+            if (const auto* object = element.getDynamicObject())
+                if (const auto id = object->getProperty ("id"); id.isString())
+                    item.id = id.toString().toStdString();
+
+            try
+            {
+                auto entry = Library::entryFromJson (element, i, Library::Source::user);
+                if (! ids.insert (entry.id).second)
+                    throw LibraryError::forEntry (entry.id, "another entry has the same id");
+                item.entry = std::move (entry);
+            }
+            catch (const LibraryError& e)
+            {
+                item.problem = describe (element, i) + " (" + juce::String::fromUTF8 (e.detail().c_str()) + ")";
+            }
+            read.push_back (std::move (item));
+        }
+        return read;
+    }
+
+    StoredEntry stored (const LibraryEntry& entry)
+    {
+        return { textOf (entryVar (entry)), entry.id, entry, {} };
+    }
+
+    StoredEntry renamed (const StoredEntry& element, const std::string& name)
+    {
+        auto result = element;
+        if (result.entry.has_value())
+            result.entry->name = name;
+
+        juce::var value;
+        if (parseJson (element.text, value).wasOk() && value.getDynamicObject() != nullptr)
+        {
+            value.getDynamicObject()->setProperty ("name", fromUtf8 (name));
+            result.text = textOf (value);
+        }
+        else if (result.entry.has_value())
+        {
+            result.text = textOf (entryVar (*result.entry));
+        }
+        return result;
+    }
+
+    juce::String writeDocument (const std::vector<StoredEntry>& elements)
+    {
         // One entry a line, as the built-in document: readable and diff-friendly.
         juce::MemoryOutputStream out;
         out << '[';
-        for (int i = 0; i < list.size(); ++i)
-        {
-            out << (i == 0 ? "\n  " : ",\n  ");
-            writeValue (out, list.getReference (i));
-        }
-        out << (list.isEmpty() ? "]\n" : "\n]\n");
+        for (size_t i = 0; i < elements.size(); ++i)
+            out << (i == 0 ? "\n  " : ",\n  ") << elements[i].text;
+        out << (elements.empty() ? "]\n" : "\n]\n");
         return out.toUTF8();
     }
 

@@ -66,7 +66,7 @@ std::optional<ExportNotes> exportNotes (const Strip& strip, const ParamValues& v
 
     if (target.wholeStrip)
     {
-        auto played = playedNotesFor (values, strip, seed);
+        auto played = notesWithBassFor (values, strip, seed);
         return ExportNotes { std::move (played.notes), strip.lengthBeats(), std::move (played.bass), values.bassChannel };
     }
 
@@ -79,7 +79,7 @@ std::optional<ExportNotes> exportNotes (const Strip& strip, const ParamValues& v
     const auto& slot = voiced[(size_t) target.slot];
 
     const auto chords = generateEvents ({ slot }, styleFor (values, seed));
-    PlayedNotes played { chords, bassMarks (chords, { slot }) };
+    NotesWithBass played { chords, bassMarks (chords, { slot }) };
 
     if (values.topline)
     {
@@ -113,6 +113,28 @@ juce::String legalFileName (const juce::String& name)
 {
     const auto legal = juce::File::createLegalFileName (name.trim());
     return legal.isEmpty() ? juce::String ("Vantor Chords") : legal;
+}
+
+juce::String asciiChordName (const juce::String& name)
+{
+    return name.replace (juce::String::fromUTF8 ("\xc3\xb8" "7"), "m7b5")
+               .replace (juce::String::fromUTF8 ("\xc3\xb8"), "m7b5")
+               .replace (juce::String::fromUTF8 ("\xc2\xb0"), "dim")
+               .replace (juce::String::fromUTF8 ("\xe2\x99\xaf"), "#")
+               .replace (juce::String::fromUTF8 ("\xe2\x99\xad"), "b");
+}
+
+juce::String exportFileName (const Strip& strip, const ParamValues& values)
+{
+    juce::StringArray names;
+    for (const auto& slot : strip.slots)
+        names.add (asciiChordName (slotName (slot, values, true)));
+
+    // juce::File::createLegalFileName would also drop the "#" of every sharp.
+    auto name = names.joinIntoString ("-").removeCharacters ("\"@,;:<>*^|?\\/").trim();
+    if (name.length() > 124)
+        name = name.substring (0, 124).trimEnd();
+    return (name.isEmpty() ? juce::String ("Vantor Chords") : name) + ".mid";
 }
 
 juce::MemoryBlock midiFileBytes (const NoteList& notes, double lengthBeats, std::optional<double> tempo)

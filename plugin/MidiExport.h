@@ -65,6 +65,19 @@ juce::String exportName (const Strip& strip, const ParamValues& values, const Ex
     left. */
 juce::String legalFileName (const juce::String& name);
 
+/** A chord name in plain ASCII: the sharp and flat signs as "#" and "b",
+    "°" as "dim", "ø7" as "m7b5" (F♯7♭9 is "F#7b9", F♯°7 "F#dim7"). */
+juce::String asciiChordName (const juce::String& name);
+
+/** The name EXPORT offers for the whole strip: every card's name as the
+    card shows it, in plain ASCII with "/" as "_", joined by "-", made a
+    legal file name that keeps "#" (the characters "@,;:<>*^|?\/ and the
+    double quote removed, at most 128 characters), then ".mid"; "Vantor
+    Chords.mid" when nothing is left. Drag-out files keep the musical signs
+    in their names: a host gets their path inside a file:// URI, where a
+    "#" would end the path. */
+juce::String exportFileName (const Strip& strip, const ParamValues& values);
+
 /** The Standard MIDI File of the notes (cb::buildMidiFile), as bytes. */
 juce::MemoryBlock midiFileBytes (const NoteList& notes, double lengthBeats, std::optional<double> tempo);
 

@@ -374,7 +374,7 @@ void PreviewEngine::playEvent (const TimedEvent& event, juce::MidiBuffer& midi, 
         ++held;
 }
 
-void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi) noexcept
+void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi, int sampleOffset) noexcept
 {
     reach (midi, 0);
     target.fill (0);
@@ -415,14 +415,14 @@ void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce
         if (target[p] != 0)
         {
             if (sequenceCounts[p] == 0)
-                noteOn (Sequence, (int) p, resyncVelocity[p], midi, 0, resyncBass[p]);
+                noteOn (Sequence, (int) p, resyncVelocity[p], midi, sampleOffset, resyncBass[p]);
             sequenceCounts[p] = target[p];
         }
         else
         {
             sequenceCounts[p] = 0;
             if (! heldByOthers (Sequence, p))
-                addNoteOff (midi, (int) p, 0);
+                addNoteOff (midi, (int) p, sampleOffset);
         }
     }
 }

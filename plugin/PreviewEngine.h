@@ -165,9 +165,9 @@ public:
 
     /** Brings the sequence's notes to those due at `position` (chase): replays
         the events before it, ends the notes that should not sound there and
-        starts those that should, at sample 0. Leaves nextEvent at the first
-        event still to play. */
-    void chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi) noexcept;
+        starts those that should, at the sample offset (0: the block's
+        start). Leaves nextEvent at the first event still to play. */
+    void chase (const Compiled& sequence, double samplesPerBeat, juce::MidiBuffer& midi, int sampleOffset = 0) noexcept;
 
     /** Samples from a position to a beat, rounded up to the sample the beat
         falls on and never negative; a double, so far-away beats cannot

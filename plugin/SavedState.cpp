@@ -16,6 +16,7 @@ namespace SavedState
 
 namespace
 {
+const juce::Identifier padSourceId ("padSource");
 const juce::Identifier seedId ("seed"), editorSizeId ("editorSize"), stripId ("STRIP"), paramId ("PARAM"), idId ("id"), valueId ("value");
 
 // ---- numbers ------------------------------------------------------------------
@@ -302,13 +303,17 @@ std::optional<StateXmlReader::Element> readDocument (const void* data, int sizeI
 } // namespace
 
 juce::ValueTree document (const juce::ValueTree& parameters, const StateExchange::Saved& saved,
-                          int editorSizePercent)
+                          int editorSizePercent, cb::PadSource padSource)
 {
     auto tree = parameters.createCopy();
     tree.setProperty (seedId, (juce::int64) saved.seed, nullptr);
     tree.removeProperty (editorSizeId, nullptr);
     if (editorSizePercent > 0)
         tree.setProperty (editorSizeId, EditorSizeSettings::clampPercent (editorSizePercent), nullptr);
+    // In key, the pads' first source, is left out, so older saves stay as they were.
+    tree.removeProperty (padSourceId, nullptr);
+    if (padSource != cb::PadSource::inKey)
+        tree.setProperty (padSourceId, static_cast<int> (padSource), nullptr);
     tree.removeChild (tree.getChildWithName (stripId), nullptr);
     tree.appendChild (saved.strip.toValueTree(), nullptr);
     return tree;
@@ -336,6 +341,10 @@ std::optional<Parsed> parse (const void* data, int sizeInBytes, const juce::Iden
     if (root->attribute ("editorSize") != nullptr)
         parsed.editorSizePercent = intOr (*root, "editorSize", EditorSizeSettings::minPercent,
                                           EditorSizeSettings::maxPercent, EditorSizeSettings::defaultPercent);
+
+    // A source this version does not know opens on In key.
+    const auto padSource = intOr (*root, "padSource", -1, cb::numPadSources, 0);
+    parsed.padSource = padSource >= 0 && padSource < cb::numPadSources ? static_cast<cb::PadSource> (padSource) : cb::PadSource::inKey;
 
     const auto strip = std::find_if (root->children.begin(), root->children.end(),
                                      [] (const Element& child) { return child.name == "STRIP"; });

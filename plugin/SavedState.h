@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ShownPad.h"
 #include "plugin/StateExchange.h"
 #include "plugin/StateXmlReader.h"
 
@@ -9,7 +10,8 @@
 
 /** The saved form of an instance: JUCE's binary framing of one XML document
     whose root is the parameter tree ("PARAMS") with a `seed` attribute, an
-    optional `editorSize` attribute (the editor's size in whole percent) and
+    optional `editorSize` attribute (the editor's size in whole percent), an
+    optional `padSource` attribute (1 Next, 2 Colour; none for In key) and
     a "STRIP" child. Reading never fails: it accepts the document or returns
     nothing, and clamps or defaults every value it accepts.
 
@@ -24,13 +26,14 @@ namespace SavedState
     editor's size (left out while it is 0, for an instance whose editor was
     never sized) and the strip added. */
 juce::ValueTree document (const juce::ValueTree& parameters, const StateExchange::Saved& saved,
-                          int editorSizePercent = 0);
+                          int editorSizePercent = 0, cb::PadSource padSource = cb::PadSource::inKey);
 
 struct Parsed
 {
     juce::ValueTree parameters; // one PARAM per parameter, for replaceState
     StateExchange::Saved saved;
     int editorSizePercent = 0; // 0 when the document gives none (older saves)
+    cb::PadSource padSource = cb::PadSource::inKey; // older saves have none
 };
 
 /** Reads saved data; nothing when it is too short, not framed as ours, not

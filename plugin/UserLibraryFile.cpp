@@ -2,11 +2,16 @@
 
 #include "engine/LibraryError.h"
 #include "library/Library.h"
-#include "library/UserLibrary.h"
+#include "library/Utf8.h"
+#include "plugin/ExclusiveFileLock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <mutex>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cb
 {
@@ -15,44 +20,138 @@ namespace
 {
 constexpr int lockTimeoutMs = 10000; // another instance writes a few kilobytes at most
 
-/** JUCE's lock between processes is a POSIX record lock, which threads of
-    one process share, so the threads queue here first. */
-std::mutex& threadLock()
+using Elements = std::vector<UserLibrary::StoredEntry>;
+
+juce::String systemError (int error)
 {
-    static std::mutex mutex;
-    return mutex;
+    return juce::String::fromUTF8 (std::strerror (error));
 }
 
-/** Both locks, for one file. */
-class FileLock
+juce::String quoted (const juce::File& file)
 {
-public:
-    explicit FileLock (const juce::File& file)
-        : threads (threadLock()),
-          processes ("VantorChords-my-progressions-" + juce::String::toHexString (file.getFullPathName().hashCode64()))
-    {
-        held = processes.enter (lockTimeoutMs);
-    }
+    return "\"" + file.getFullPathName() + "\"";
+}
 
-    ~FileLock()
-    {
-        if (held)
-            processes.exit();
-    }
+/** Creates the folder and those above it; another instance creating them
+    at the same moment is no failure. The error, or empty. */
+juce::String createFolder (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return {};
+    if (const auto parent = folder.getParentDirectory(); parent != folder)
+        if (const auto failed = createFolder (parent); failed.isNotEmpty())
+            return failed;
 
-    bool isHeld() const noexcept { return held; }
+    if (::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0)
+        return {};
+    const auto error = errno;
+    if (error == EEXIST && folder.isDirectory())
+        return {};
+    return "Could not create " + quoted (folder) + " (" + systemError (error) + ")";
+}
 
-private:
-    std::lock_guard<std::mutex> threads;
-    juce::InterProcessLock processes;
-    bool held = false;
-
-    JUCE_DECLARE_NON_COPYABLE (FileLock)
+/** The whole file as read, or why it could not be read. */
+struct WholeFile
+{
+    bool missing = false;
+    std::string bytes;
+    juce::String error; // empty: read whole
 };
 
-std::vector<LibraryEntry>::iterator findId (std::vector<LibraryEntry>& entries, const std::string& id)
+WholeFile readWhole (const juce::File& file)
 {
-    return std::find_if (entries.begin(), entries.end(), [&] (const LibraryEntry& e) { return e.id == id; });
+    WholeFile read;
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        // No file, or no folder (or a file where the folder should be): nothing saved yet.
+        if (errno == ENOENT || errno == ENOTDIR)
+            read.missing = true;
+        else
+            read.error = "could not be opened (" + systemError (errno) + ")";
+        return read;
+    }
+
+    struct stat info {};
+    if (::fstat (descriptor, &info) != 0)
+        read.error = "could not be read (" + systemError (errno) + ")";
+    else if (! S_ISREG (info.st_mode))
+        read.error = "is not a file";
+
+    char buffer[16384];
+    while (read.error.isEmpty())
+    {
+        const auto got = ::read (descriptor, buffer, sizeof (buffer));
+        if (got == 0)
+            break;
+        if (got > 0)
+            read.bytes.append (buffer, (size_t) got);
+        else if (errno != EINTR)
+            read.error = "could not be read (" + systemError (errno) + ")";
+    }
+    ::close (descriptor);
+    return read;
+}
+
+/** Writes all the bytes into a new file and checks that they are all on
+    disk; why not, or empty. A write or flush that falls short (a full disk,
+    a file size limit) fails here rather than later as a short file. */
+juce::String writeWhole (const juce::File& file, const std::string& bytes)
+{
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return systemError (errno);
+
+    juce::String error;
+    size_t written = 0;
+    while (written < bytes.size() && error.isEmpty())
+    {
+        const auto put = ::write (descriptor, bytes.data() + written, bytes.size() - written);
+        if (put > 0)
+            written += (size_t) put;
+        else if (put == 0)
+            error = "nothing more could be written";
+        else if (errno != EINTR)
+            error = systemError (errno);
+    }
+    if (error.isEmpty() && ::fsync (descriptor) != 0)
+        error = systemError (errno);
+    if (::close (descriptor) != 0 && error.isEmpty())
+        error = systemError (errno);
+
+    // The file itself says whether the whole document is in it.
+    struct stat info {};
+    if (error.isEmpty() && (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || (size_t) info.st_size != bytes.size()))
+        error = "only part of it reached the disk";
+    return error;
+}
+
+/** The text of the file's bytes; none when they are not UTF-8 text. */
+std::optional<juce::String> documentText (const std::string& bytes)
+{
+    const auto byteOrderMark = bytes.rfind ("\xef\xbb\xbf", 0) == 0 ? 3u : 0u;
+    return stringFromUtf8 (bytes.data() + byteOrderMark, bytes.size() - byteOrderMark);
+}
+
+Elements::iterator findId (Elements& elements, const std::string& id)
+{
+    return std::find_if (elements.begin(), elements.end(),
+                         [&] (const UserLibrary::StoredEntry& e) { return e.entry.has_value() && e.entry->id == id; });
+}
+
+juce::String unreadText (const Elements& elements)
+{
+    juce::StringArray problems;
+    for (const auto& element : elements)
+        if (! element.entry.has_value())
+            problems.add (element.problem);
+
+    if (problems.isEmpty())
+        return {};
+    if (problems.size() == 1)
+        return problems[0] + " could not be read by this version; it is kept in the file as it is.";
+    return juce::String (problems.size()) + " progressions could not be read by this version and are kept in the file as they are: "
+           + problems.joinIntoString ("; ") + ".";
 }
 
 const juce::String emptyNameError { "Give the progression a name." };
@@ -70,6 +169,11 @@ juce::File UserLibraryFile::defaultFile()
     return folder.getChildFile ("Vantor Chords").getChildFile ("my-progressions.json");
 }
 
+juce::File UserLibraryFile::lockFileFor (const juce::File& document)
+{
+    return document.getSiblingFile ("." + document.getFileName() + ".lock");
+}
+
 UserLibraryFile::UserLibraryFile (juce::File fileToUse) : documentFile (std::move (fileToUse))
 {
     reload();
@@ -77,93 +181,118 @@ UserLibraryFile::UserLibraryFile (juce::File fileToUse) : documentFile (std::mov
 
 void UserLibraryFile::reload()
 {
-    const FileLock lock (documentFile);
-    current = readHoldingLock();
+    // Without the lock (no folder yet, or none that takes a lock file) the
+    // file is read all the same: writers replace it whole.
+    const ExclusiveFileLock lock (lockFileFor (documentFile), lockTimeoutMs);
+    if (const auto elements = readHoldingLock())
+        adopt (*elements);
+    updateNotice();
 }
 
-std::vector<LibraryEntry> UserLibraryFile::readHoldingLock()
+std::optional<Elements> UserLibraryFile::readHoldingLock()
 {
-    damagedInPlace = false;
-    if (! documentFile.existsAsFile())
-        return {};
+    readError.clear();
+    const auto read = readWhole (documentFile);
+    if (read.missing)
+        return Elements();
+    if (read.error.isNotEmpty())
+    {
+        readError = "My progressions " + read.error + "; nothing is saved until they can be read, and "
+                    + quoted (documentFile) + " is left as it is.";
+        return std::nullopt;
+    }
 
     try
     {
-        return Library::fromJson (documentFile.loadFileAsString(), Library::Source::user).entries;
+        const auto text = documentText (read.bytes);
+        if (! text.has_value())
+            throw LibraryError ("library: the file is not UTF-8 text");
+        return UserLibrary::readDocument (*text);
     }
     catch (const LibraryError& e)
     {
-        keepAside (juce::String::fromUTF8 (e.what()));
-        return {};
+        if (! keepAside (juce::String::fromUTF8 (e.what())))
+            return std::nullopt;
+        return Elements();
     }
 }
 
-void UserLibraryFile::keepAside (const juce::String& reason)
+bool UserLibraryFile::keepAside (const juce::String& reason)
 {
     const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d-%H%M");
     const auto aside = documentFile.getSiblingFile (documentFile.getFileNameWithoutExtension() + ".damaged-" + stamp + ".json")
                            .getNonexistentSibling (false);
 
-    if (documentFile.moveFileTo (aside))
-        damagedNotice = "My progressions could not be read (" + reason + "); the file was kept as \""
-                        + aside.getFileName() + "\" and new saves start a new one.";
-    else
+    if (! documentFile.moveFileTo (aside))
     {
-        damagedInPlace = true;
-        damagedNotice = "My progressions could not be read (" + reason + ") nor moved aside: \""
-                        + documentFile.getFullPathName() + "\" is left as it is.";
+        // A damaged file that could not be moved aside is never written over.
+        readError = "My progressions could not be read (" + reason + ") nor moved aside: "
+                    + quoted (documentFile) + " is left as it is.";
+        return false;
     }
+    damagedNotice = "My progressions could not be read (" + reason + "); the file was kept as \""
+                    + aside.getFileName() + "\" and new saves start a new one.";
+    return true;
 }
 
-juce::String UserLibraryFile::writeHoldingLock (const std::vector<LibraryEntry>& entries) const
+void UserLibraryFile::adopt (const Elements& elements)
 {
-    const auto folder = documentFile.getParentDirectory();
-    if (! folder.isDirectory())
-        if (const auto created = folder.createDirectory(); created.failed())
-            return "Could not create \"" + folder.getFullPathName() + "\": " + created.getErrorMessage();
+    current.clear();
+    for (const auto& element : elements)
+        if (element.entry.has_value())
+            current.push_back (*element.entry);
+    unreadNotice = unreadText (elements);
+}
 
-    // A damaged file that could not be moved aside is never written over.
-    if (damagedInPlace)
-        return "Not saved: \"" + documentFile.getFullPathName() + "\" could not be read and is kept as it is.";
+void UserLibraryFile::updateNotice()
+{
+    juce::StringArray parts { readError, damagedNotice, unreadNotice };
+    parts.removeEmptyStrings();
+    shownNotice = parts.joinIntoString (" ");
+}
 
-    const juce::TemporaryFile temporary (documentFile);
-    {
-        juce::FileOutputStream stream (temporary.getFile());
-        if (! stream.openedOk())
-            return "Could not write in \"" + folder.getFullPathName() + "\": " + stream.getStatus().getErrorMessage();
+juce::String UserLibraryFile::writeHoldingLock (const Elements& elements) const
+{
+    const juce::TemporaryFile temporary (documentFile); // deleted again unless it replaced the file
+    if (const auto failed = writeWhole (temporary.getFile(), UserLibrary::writeDocument (elements).toStdString()); failed.isNotEmpty())
+        return "Not saved (" + failed + "); My progressions are as they were.";
 
-        stream.writeText (UserLibrary::toJson (entries), false, false, "\n");
-        stream.flush();
-        if (stream.getStatus().failed())
-            return "Could not write in \"" + folder.getFullPathName() + "\": " + stream.getStatus().getErrorMessage();
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return "Could not replace \"" + documentFile.getFullPathName() + "\".";
+    if (::rename (temporary.getFile().getFullPathName().toRawUTF8(), documentFile.getFullPathName().toRawUTF8()) != 0)
+        return "Not saved (" + systemError (errno) + "); My progressions are as they were.";
     return {};
 }
 
 UserLibraryFile::Result UserLibraryFile::change (const Edit& edit)
 {
-    const FileLock lock (documentFile);
-    if (! lock.isHeld())
-        return { false, "My progressions are busy in another program; nothing was changed." };
-
-    // What another instance saved meanwhile is kept.
-    auto entries = readHoldingLock();
-    current = entries;
-
-    if (const auto refused = edit (entries); refused.isNotEmpty())
-        return { false, refused };
-
-    if (const auto failed = writeHoldingLock (entries); failed.isNotEmpty())
+    if (const auto failed = createFolder (documentFile.getParentDirectory()); failed.isNotEmpty())
         return { false, failed };
 
-    current = std::move (entries);
+    const ExclusiveFileLock lock (lockFileFor (documentFile), lockTimeoutMs);
+    if (! lock.isHeld())
+        return { false, lock.openError().isEmpty()
+                            ? juce::String ("My progressions are busy in another program; nothing was changed.")
+                            : "My progressions could not be locked (" + lock.openError() + "); nothing was changed." };
+
+    // What another instance saved meanwhile is kept.
+    auto elements = readHoldingLock();
+    if (elements.has_value())
+        adopt (*elements);
+    updateNotice();
+    if (! elements.has_value())
+        return { false, readError };
+
+    if (const auto refused = edit (*elements); refused.isNotEmpty())
+        return { false, refused };
+
+    if (const auto failed = writeHoldingLock (*elements); failed.isNotEmpty())
+        return { false, failed };
+
+    adopt (*elements);
+    updateNotice();
     return {};
 }
 
-std::string UserLibraryFile::uniqueId (const std::vector<LibraryEntry>& entries) const
+std::string UserLibraryFile::uniqueId (const Elements& elements) const
 {
     // Time and chance: two instances saving in the same millisecond still differ.
     juce::Random random;
@@ -171,7 +300,7 @@ std::string UserLibraryFile::uniqueId (const std::vector<LibraryEntry>& entries)
     {
         const auto id = ("my-" + juce::String::toHexString (juce::Time::currentTimeMillis()) + "-"
                          + juce::String::toHexString (random.nextInt (0x10000)).paddedLeft ('0', 4)).toStdString();
-        const auto taken = std::any_of (entries.begin(), entries.end(), [&] (const LibraryEntry& e) { return e.id == id; });
+        const auto taken = std::any_of (elements.begin(), elements.end(), [&] (const UserLibrary::StoredEntry& e) { return e.id == id; });
         if (! taken)
             return id;
     }
@@ -185,9 +314,10 @@ UserLibraryFile::Result UserLibraryFile::add (const Strip& strip, const juce::St
     if (strip.slots.empty())
         return { false, "The strip is empty: there is nothing to save." };
 
-    return change ([&] (std::vector<LibraryEntry>& entries)
+    return change ([&] (Elements& elements)
     {
-        entries.insert (entries.begin(), UserLibrary::entryFromStrip (strip, uniqueId (entries), *cleaned, key, scale));
+        const auto entry = UserLibrary::entryFromStrip (strip, uniqueId (elements), *cleaned, key, scale);
+        elements.insert (elements.begin(), UserLibrary::stored (entry));
         return juce::String();
     });
 }
@@ -198,23 +328,23 @@ UserLibraryFile::Result UserLibraryFile::rename (const std::string& id, const ju
     if (! cleaned.has_value())
         return { false, emptyNameError };
 
-    return change ([&] (std::vector<LibraryEntry>& entries)
+    return change ([&] (Elements& elements)
     {
-        const auto found = findId (entries, id);
-        if (found == entries.end())
+        const auto found = findId (elements, id);
+        if (found == elements.end())
             return juce::String ("That progression is no longer in My progressions.");
-        found->name = *cleaned;
+        *found = UserLibrary::renamed (*found, *cleaned);
         return juce::String();
     });
 }
 
 UserLibraryFile::Result UserLibraryFile::remove (const std::string& id)
 {
-    return change ([&] (std::vector<LibraryEntry>& entries)
+    return change ([&] (Elements& elements)
     {
-        const auto found = findId (entries, id);
-        if (found != entries.end())
-            entries.erase (found);
+        const auto found = findId (elements, id);
+        if (found != elements.end())
+            elements.erase (found);
         return juce::String();
     });
 }

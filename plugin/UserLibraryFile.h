@@ -2,10 +2,12 @@
 
 #include "library/LibraryEntry.h"
 #include "library/Strip.h"
+#include "library/UserLibrary.h"
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +17,21 @@ namespace cb
 /** The user's own progressions on disk: one document (UserLibrary's JSON)
     that every plug-in instance and the command-line tool share.
 
-    Every change re-reads the file under a lock that holds across threads
-    and processes, applies itself to what is there and writes a temporary
-    file in the same folder that then replaces the old one, so two
-    instances saving at once both keep their entries and a failed write
-    leaves the old file whole. A file that does not load is never written
-    over: it is moved aside under a dated name in the same folder and the
-    next save starts a new one. Message thread or any other; reads and
-    writes the file. */
+    Every change re-reads the file under a lock that holds across threads,
+    processes and copies of the plug-in in one host, applies itself to what
+    is there and writes a temporary file in the same folder that replaces
+    the old one only once every byte of it is on disk, so two instances
+    saving at once both keep their entries and a failed write (a full disk,
+    a size limit) leaves the old file whole.
+
+    A file that cannot be opened or read (too many open files, no
+    permission, an I/O error) is left as it is and nothing is saved over it
+    until a read succeeds. A file read whole that does not load is damaged:
+    it is moved aside under a dated name in the same folder and the next
+    save starts a new one. An entry this version cannot read (written by a
+    newer one, or edited by hand) costs only itself: the others load, and it
+    stays in the file as it stands on every save. Message thread or any
+    other; reads and writes the file. */
 class UserLibraryFile
 {
 public:
@@ -30,6 +39,10 @@ public:
         set to an absolute path, else in JUCE's userApplicationDataDirectory
         (~/.config on Linux). */
     static juce::File defaultFile();
+
+    /** The file beside the document whose lock every reader and writer of
+        it takes (see ExclusiveFileLock). */
+    static juce::File lockFileFor (const juce::File& documentFile);
 
     /** Reads the file (see reload). */
     explicit UserLibraryFile (juce::File documentFile = defaultFile());
@@ -41,15 +54,19 @@ public:
         juce::String error;
     };
 
-    /** Reads the file again; a missing file is an empty library. */
+    /** Reads the file again; a missing file is an empty library. When the
+        file cannot be read the entries last read stay, and notice() says
+        why. */
     void reload();
 
-    /** Newest first, as last read or written. */
+    /** Newest first, as last read or written: those this version can read. */
     const std::vector<LibraryEntry>& entries() const noexcept { return current; }
 
-    /** One line about a damaged file kept aside since this object was
-        made; empty when there was none. */
-    const juce::String& notice() const noexcept { return damagedNotice; }
+    /** What is wrong, in one line: the file could not be read (until a read
+        succeeds), a damaged file was kept aside since this object was made,
+        or entries could not be read (each named once, with the reason).
+        Empty when there is nothing to say. */
+    const juce::String& notice() const noexcept { return shownNotice; }
 
     /** Stores the strip as the newest progression under the name (trimmed;
         an empty name is refused), with the key and scale it was made in. */
@@ -61,26 +78,36 @@ public:
     const juce::File& file() const noexcept { return documentFile; }
 
 private:
-    /** Changes the entries as read under the lock; returns an error or nothing. */
-    using Edit = std::function<juce::String (std::vector<LibraryEntry>&)>;
+    using Elements = std::vector<UserLibrary::StoredEntry>;
+
+    /** Changes the elements as read under the lock; returns an error or nothing. */
+    using Edit = std::function<juce::String (Elements&)>;
 
     Result change (const Edit& edit);
 
-    /** Reads the file while the locks are held, moving a damaged one aside. */
-    std::vector<LibraryEntry> readHoldingLock();
+    /** Reads the file, moving a damaged one aside; none when the file could
+        not be read or a damaged one not moved (readError says why). */
+    std::optional<Elements> readHoldingLock();
 
-    /** Writes the entries through a temporary file; the error, or empty. */
-    juce::String writeHoldingLock (const std::vector<LibraryEntry>& entries) const;
+    /** Writes the elements through a temporary file; the error, or empty. */
+    juce::String writeHoldingLock (const Elements& elements) const;
 
-    /** Moves the unreadable file aside and remembers the notice. */
-    void keepAside (const juce::String& reason);
+    /** Moves the damaged file aside and remembers the notice; false when it
+        could not be moved (readError says so). */
+    bool keepAside (const juce::String& reason);
 
-    std::string uniqueId (const std::vector<LibraryEntry>& entries) const;
+    /** Takes the elements just read or written as the current entries. */
+    void adopt (const Elements& elements);
+    void updateNotice();
+
+    std::string uniqueId (const Elements& elements) const;
 
     juce::File documentFile;
     std::vector<LibraryEntry> current;
-    juce::String damagedNotice;
-    bool damagedInPlace = false; // the last read found a damaged file that could not be moved
+    juce::String damagedNotice;  // a damaged file kept aside since construction
+    juce::String readError;      // the last read failed: the file is left alone
+    juce::String unreadNotice;   // entries of the last read that this version cannot read
+    juce::String shownNotice;
 };
 
 } // namespace cb

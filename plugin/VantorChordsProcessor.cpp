@@ -201,6 +201,12 @@ const cb::Library& VantorChordsProcessor::library()
     return shared;
 }
 
+const cb::NextChordCorpus& VantorChordsProcessor::nextChordCorpus()
+{
+    static const cb::NextChordCorpus shared = cb::corpusOf (library());
+    return shared;
+}
+
 VantorChordsProcessor::VantorChordsProcessor()
     : juce::AudioProcessor (busesForThisWrapper()),
       messageWork (std::make_unique<MessageThreadWork> (static_cast<MessageThreadWork::Client&> (*this))),
@@ -282,17 +288,23 @@ void VantorChordsProcessor::timerCallback()
 void VantorChordsProcessor::rebuildPreview()
 {
     paramsDirty.store (false);
-    const auto values = paramValues();
-    auto played = cb::playedNotesFor (values, strip, seed);
+    auto played = cb::notesWithBassFor (paramValues(), strip, seed);
     auto events = std::make_shared<const std::vector<cb::NoteEvent>> (std::move (played.notes));
     engine.setSequence (std::move (events), std::max (1.0, strip.lengthBeats()), true, played.bass);
-    auto table = cb::keyChordsFor (values, strip);
-    table.build = ++keyTableBuilds;
-    keyChords.publish (std::move (table));
+    publishPads();
 
     // Every change of the strip or the seed ends here, so this keeps what a
     // save writes up to date.
     stateExchange.publish (strip, seed);
+}
+
+void VantorChordsProcessor::publishPads()
+{
+    const auto values = paramValues();
+    padSources.update (values, strip);
+    auto table = cb::keyChordsFor (values, strip, padSources.pads());
+    table.build = ++keyTableBuilds;
+    keyChords.publish (std::move (table));
 }
 
 void VantorChordsProcessor::stripChanged()
@@ -309,7 +321,7 @@ void VantorChordsProcessor::getStateInformation (juce::MemoryBlock& destination)
     if (! parameters.isValid())
         return;
 
-    if (const auto xml = SavedState::document (parameters, stateExchange.saved(), editorSizePercent.load()).createXml())
+    if (const auto xml = SavedState::document (parameters, stateExchange.saved(), editorSizePercent.load(), padSources.source()).createXml())
         copyXmlToBinary (*xml, destination);
 }
 
@@ -339,6 +351,7 @@ void VantorChordsProcessor::setStateInformation (const void* data, int sizeInByt
 
     keyPlayer.requestRelease();
     editorSizePercent = parsed->editorSizePercent;
+    padSources.setSource (parsed->padSource);
     stateExchange.load (std::move (parsed->saved));
 }
 
@@ -359,12 +372,14 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
     auto* head = getPlayHead();
     const auto position = head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
     if (! position)
-        return { hostWasPlaying, std::nullopt };
+        return { hostWasPlaying, std::nullopt, std::nullopt, std::nullopt, false };
 
-    const auto bpm = position->getBpm();
-    lastTempo = bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm) ? *bpm : 0.0;
-    if (lastTempo > 0.0)
+    // A report without a tempo keeps the last one.
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && std::isfinite (*bpm))
+    {
+        lastTempo = *bpm;
         hostBpm.store (lastTempo);
+    }
 
     // Starting the host transport stops our own loop; stopping it does not.
     const auto hostPlaying = position->getIsPlaying();
@@ -372,7 +387,11 @@ cb::HostTransport VantorChordsProcessor::readPlayHead()
         engine.stopPending.request (engine.commandsRun);
     hostWasPlaying = hostPlaying;
 
-    return { hostPlaying, beatOf (*position) };
+    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
+    // of which JUCE passes on only the frame.
+    const auto samples = position->getTimeInSamples();
+    return { hostPlaying, beatOf (*position), samples.hasValue() ? std::optional<int64_t> (*samples) : std::nullopt,
+             loopOf (*position), true };
 }
 
 double VantorChordsProcessor::blockTempo() const noexcept
@@ -380,15 +399,20 @@ double VantorChordsProcessor::blockTempo() const noexcept
     return lastTempo > 0.0 ? lastTempo : ownTempoBpm.load();
 }
 
-std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position) const
+std::optional<double> VantorChordsProcessor::beatOf (const juce::AudioPlayHead::PositionInfo& position)
 {
     if (const auto ppq = position.getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
         return *ppq;
-    // LV2 hosts such as jalv send the JACK transport's frame and bar/beat,
-    // of which JUCE passes on the frame.
-    if (const auto samples = position.getTimeInSamples(); samples.hasValue())
-        return (double) *samples / engine.sampleRate * blockTempo() / 60.0;
     return std::nullopt;
+}
+
+std::optional<cb::HostLoop> VantorChordsProcessor::loopOf (const juce::AudioPlayHead::PositionInfo& position)
+{
+    const auto points = position.getLoopPoints();
+    if (! position.getIsLooping() || ! points.hasValue() || ! std::isfinite (points->ppqStart)
+        || ! std::isfinite (points->ppqEnd) || points->ppqEnd <= points->ppqStart)
+        return std::nullopt;
+    return cb::HostLoop { points->ppqStart, points->ppqEnd };
 }
 
 const Compiled* VantorChordsProcessor::syncSequence()
@@ -416,6 +440,7 @@ void VantorChordsProcessor::publishPlayback()
 void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    heldNotes.hear (midi, buffer.getNumSamples(), engine.sampleRate * 60.0 / blockTempo(), hostWasPlaying);
     const auto numSamples = buffer.getNumSamples();
     const auto transport = readPlayHead();
     const auto samplesPerBeat = engine.sampleRate * 60.0 / blockTempo();
@@ -526,6 +551,8 @@ void VantorChordsProcessor::render (const Compiled& sequence, double samplesPerB
 void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++blockCounter;
+    // Notes pass through a bypassed plug-in: their note-offs still end what is heard.
+    heldNotes.hear (midi, buffer.getNumSamples(), engine.sampleRate * 60.0 / blockTempo(), hostWasPlaying);
     engine.bassChannel = bassChannel();
     keyPlayer.bypass (engine, midi);
     engine.beginBlock (midi);

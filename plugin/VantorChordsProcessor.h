@@ -4,12 +4,15 @@
 #include "engine/KeyMap.h"
 #include "engine/ParamValues.h"
 #include "library/Library.h"
+#include "library/NextChordCorpus.h"
 #include "library/Strip.h"
 #include "plugin/EditHistory.h"
 #include "plugin/FallbackClock.h"
 #include "plugin/HostFollower.h"
+#include "plugin/HeldNotes.h"
 #include "plugin/KeyPlayer.h"
 #include "plugin/MessageThreadWork.h"
+#include "plugin/PadSourceState.h"
 #include "plugin/PreviewEngine.h"
 #include "plugin/PreviewInstrument.h"
 #include "plugin/StandaloneSettings.h"
@@ -45,6 +48,10 @@ public:
     /** The progression library shared by every instance, loaded from the
         embedded document on first use; empty if that document is malformed. */
     static const cb::Library& library();
+
+    /** What follows what in the built-in library, for suggesting the next
+        chord; counted on first use. */
+    static const cb::NextChordCorpus& nextChordCorpus();
 
     /** A library parsed from a document, or an empty one if it is malformed. */
     static cb::Library libraryFrom (const juce::String& json);
@@ -146,6 +153,11 @@ public:
     /** Called by editor components after they change the strip or the seed. */
     void stripChanged();
 
+    /** Recomputes the pads the grid shows and hands their chords to the
+        keys: after the pads' source or followed card changes, and with every
+        rebuild. Message thread; allocates. */
+    void publishPads();
+
 private:
     std::unique_ptr<MessageThreadWork> messageWork; // before everything that uses it
 
@@ -157,8 +169,11 @@ public:
     std::atomic<bool> paramsDirty { false };
     cb::PreviewEngine engine;
     cb::KeyPlayer keyPlayer;
+    /** The notes played into the plug-in, for naming and capturing them. */
+    cb::HeldNotes heldNotes;
     cb::Published<cb::KeyChords> keyChords; // rebuilt with the preview
     uint32_t keyTableBuilds = 0;            // message thread
+    PadSourceState padSources { nextChordCorpus() }; // what the pads offer; before the first rebuild
 
     std::atomic<double> hostBpm { 0.0 };
     std::atomic<int32_t> blockCounter { 0 };
@@ -171,7 +186,7 @@ public:
 
     // ---- audio thread only ----
     bool hostWasPlaying = false;
-    double lastTempo = 0.0; // as last reported; 0 when unknown
+    double lastTempo = 0.0; // the last tempo reported; 0 before any
     cb::HostFollower hostFollower;
     cb::PreviewInstrument instrument;
 
@@ -202,12 +217,15 @@ private:
     /** What the keys do in a block of this tempo and length. Audio thread. */
     cb::KeyPlayer::Settings keySettings (double samplesPerBeat, int numSamples) const noexcept;
 
-    /** The tempo of this block: the host's, or 120 bpm. Audio thread. */
+    /** The tempo of this block: the host's last reported, or our own (120 bpm
+        outside the Standalone). Audio thread. */
     double blockTempo() const noexcept;
 
-    /** The host's position in beats, from its musical position or, when it
-        reports only a time, from that time at the block's tempo. */
-    std::optional<double> beatOf (const juce::AudioPlayHead::PositionInfo& position) const;
+    /** The host's musical position in beats, when it reports one. */
+    static std::optional<double> beatOf (const juce::AudioPlayHead::PositionInfo& position);
+
+    /** The host's loop, when it reports that it loops over a stretch. */
+    static std::optional<cb::HostLoop> loopOf (const juce::AudioPlayHead::PositionInfo& position);
 
     /** Acknowledges the current sequence and wraps the position into a new
         one. Audio thread. */

@@ -1,9 +1,12 @@
 // Hands any UTF-8 text to cb::Library::fromJson: it must return a library or
 // throw one of the loader's messages (cb::LibraryError), and nothing else;
 // ASan and UBSan watch JUCE's JSON reader behind the loader's check. Bytes
-// that are not UTF-8 never become a juce::String (see library/Utf8.h).
+// that are not UTF-8 never become a juce::String (see library/Utf8.h). The
+// user's document reader gets the same text: what it keeps of each element
+// must read back as the same elements once written.
 #include "engine/LibraryError.h"
 #include "library/Library.h"
+#include "library/UserLibrary.h"
 #include "library/Utf8.h"
 
 #include <cstdio>
@@ -48,6 +51,23 @@ void checkLibrary (const cb::Library& library)
                     fail ("a top-line note out of range", entry.id);
     }
 }
+void checkUserDocument (const juce::String& text)
+{
+    try
+    {
+        const auto elements = cb::UserLibrary::readDocument (text);
+        const auto again = cb::UserLibrary::readDocument (cb::UserLibrary::writeDocument (elements));
+        if (again.size() != elements.size())
+            fail ("the user's document has other elements once written", std::to_string (elements.size()));
+        for (size_t i = 0; i < again.size(); ++i)
+            if (again[i].text != elements[i].text || again[i].entry.has_value() != elements[i].entry.has_value())
+                fail ("an element of the user's document changed once written", elements[i].text.toStdString());
+    }
+    catch (const cb::LibraryError& error)
+    {
+        checkMessage (error);
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -64,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         checkMessage (error);
     }
+    checkUserDocument (*text);
     return 0;
 }

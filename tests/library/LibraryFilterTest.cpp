@@ -2,6 +2,7 @@
 #include "library/Library.h"
 #include "library/LibraryFilter.h"
 #include "library/NumeralRun.h"
+#include "support/LibrarySearchCases.h"
 
 #include <gtest/gtest.h>
 
@@ -76,73 +77,32 @@ const cb::Library& builtInLibrary()
     return library;
 }
 
-std::vector<std::string> idsFound (const std::string& query)
+std::vector<std::string> idsFound (const std::string& query, int complexity = 1)
 {
     std::vector<std::string> ids;
     for (const auto& entry : builtInLibrary().entries)
-        if (cb::matchesFilter (entry, "", "", query, 0, 1))
+        if (cb::matchesFilter (entry, "", "", query, 9, complexity)) // in A, as the drawer and the CLI start
             ids.push_back (entry.id);
     return ids;
 }
 
-const std::vector<std::string> axisIds { "pop-001", "house-005", "house-022", "cine-001", "cine-013", "rock-003", "rock-014" };
-const std::vector<std::string> twoFiveOneIds { "vantor-007", "vantor-009", "pop-019", "lofi-002", "lofi-017", "rnb-010", "rnb-012" };
-const std::vector<std::string> goldenIds { "pop-001", "hiphop-009", "rnb-008", "house-024" };
 } // namespace
 
 TEST (LibraryFilterNumeralsTest, ARunOfNumeralsFindsTheProgressionsHoldingItInOrder)
 {
-    struct Case
-    {
-        const char* query;
-        std::optional<std::vector<std::string>> ids; // when the whole result is known
-        size_t count;
-    };
-    const Case cases[] {
-        // Separators: spaces, hyphens, en and em dashes, mixed and repeated.
-        { "I V vi IV", axisIds, 7 },
-        { "I-V-vi-IV", axisIds, 7 },
-        { "  I \xe2\x80\x93 V\xe2\x80\x94vi -IV ", axisIds, 7 },
-        // Extensions are ignored: the complexity knob decides them anyway.
-        { "ii V I", twoFiveOneIds, 7 },
-        { "ii7 V7 Imaj7", twoFiveOneIds, 7 },
-        { "ii9 V7sus4 I6", twoFiveOneIds, 7 },
-        // Accidentals: b and the flat sign, # and the sharp sign are the same.
-        { "i bVI", std::nullopt, 32 },
-        { "i\xe2\x80\x93\xe2\x99\xadVI", std::nullopt, 32 },
-        { "#iv\xc2\xb0 ii\xc3\xb8", std::vector<std::string> { "cine-011" }, 1 },
-        { "\xe2\x99\xafiv\xc2\xb0 ii\xc3\xb8", std::vector<std::string> { "cine-011" }, 1 },
-        // Case: upper is major, lower minor; bvii is not bVII.
-        { "I V", std::nullopt, 24 },
-        { "i V", std::vector<std::string> { "cine-005" }, 1 },
-        { "bvii", std::nullopt, 5 },
-        { "bVII", std::nullopt, 46 },
-        { "iv", std::nullopt, 56 },
-        // A degree mark must match when given; left out, it matches any.
-        { "ii V", std::nullopt, 40 },
-        { "ii\xc3\xb8 V", std::vector<std::string> { "hiphop-016", "hiphop-020", "cine-011", "jazz-002", "jazz-006" }, 5 },
-        { "ii\xc2\xb0 V", std::vector<std::string> { "vantor-005", "hiphop-013", "cine-018", "jazz-013" }, 4 },
-        { "iio V", std::vector<std::string> { "vantor-005", "hiphop-013", "cine-018", "jazz-013" }, 4 },
-        { "I+", std::vector<std::string> { "cine-006" }, 1 },
-        // ii and IV both occur in five progressions, but never side by side.
-        { "ii IV", std::vector<std::string> {}, 0 },
-        // Not numerals: today's text search.
-        { "golden", goldenIds, 4 },
-        { "Dusty Vinyl", std::vector<std::string> { "lofi-003" }, 1 },
-        { "drive", std::vector<std::string> { "pop-010", "house-025" }, 2 },
-        { "V/V", std::vector<std::string> {}, 0 },
-        { "I love", std::vector<std::string> {}, 0 },
-        { " - ", std::vector<std::string> { "vantor-007" }, 1 }, // Neo-Soul Moonwalk
-    };
     ASSERT_EQ (builtInLibrary().entries.size(), 220u);
-    for (const auto& c : cases)
+    for (const auto& c : testing_support::librarySearchCases())
     {
         SCOPED_TRACE (c.query);
-        const auto found = idsFound (c.query);
-        EXPECT_EQ (found.size(), c.count);
-        if (c.ids.has_value())
+        // The drawer searches at the complexity knob's level, the CLI as written.
+        for (const auto complexity : { 0, 1, 3 })
         {
-            EXPECT_EQ (found, *c.ids);
+            const auto found = idsFound (c.query, complexity);
+            EXPECT_EQ (found.size(), c.count) << "complexity " << complexity;
+            if (c.ids.has_value())
+            {
+                EXPECT_EQ (found, *c.ids) << "complexity " << complexity;
+            }
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "engine/MelodyFit.h"
 #include "library/Library.h"
 #include "library/Strip.h"
 #include "library/StripVoicing.h"
@@ -422,6 +423,41 @@ TEST (StripTest, EmptyStripValueTree)
     const auto tree = Strip {}.toValueTree();
     EXPECT_EQ (tree.getType().toString(), "STRIP");
     EXPECT_EQ (tree.getNumChildren(), 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// A chord put in a slot's place brings the slot's line along, fitted to it.
+TEST (StripWithChord, ANewChordGetsTheLineFittedToItAndTheSameChordKeepsIt)
+{
+    // Starlight Bossa's V7b9 card in A: F, G#, B, with its own rhythm.
+    auto card = slot ("V", 7, 1.0, Quality::SevenFlat9,
+                      { { 8, 0.0, 1.5, 100 }, { 11, 1.5, 0.5, 90 }, { 14, 2.0, 2.0, 80 } });
+    card.inversionOverride = 2;
+    const RelChord ivMaj7 { 5, Quality::Major7, -1, "IV" };
+
+    const auto replaced = cb::withChord (card, ivMaj7, cb::Scale::Major);
+    EXPECT_EQ (replaced.chord, ivMaj7);
+    EXPECT_EQ (replaced.lengthBars, 1.0);
+    EXPECT_EQ (replaced.inversionOverride, std::optional<int32_t> (2));
+    EXPECT_EQ (replaced.melody, (std::vector<MelodyNote> { { 9, 0.0, 1.5, 100 }, { 11, 1.5, 0.5, 90 }, { 12, 2.0, 2.0, 80 } }));
+    EXPECT_EQ (replaced.melody, cb::fitMelody (card.melody, ivMaj7, cb::Scale::Major));
+
+    // The same chord, even under another numeral, keeps a line written with
+    // tones outside it (the 11 here is the V7sus4's third, sung on beat 3).
+    auto sus = slot ("V", 7, 1.0, Quality::SevenSus4, { { 11, 2.0, 0.5, 100 } });
+    EXPECT_EQ (cb::withChord (sus, sus.chord, cb::Scale::Major).melody, sus.melody);
+    EXPECT_EQ (cb::withChord (sus, RelChord { 7, Quality::SevenSus4, -1, "V7sus4" }, cb::Scale::Major).melody, sus.melody);
+
+    // A line the new chord cannot carry is dropped; the chord still changes.
+    auto climb = slot ("I", 0, 2.0, Quality::Minor, { { 0, 0.0, 1.0, 100 }, { 1, 2.0, 1.0, 100 }, { 2, 4.0, 1.0, 100 }, { 3, 6.0, 1.0, 100 } });
+    const auto major = cb::withChord (climb, RelChord { 0, Quality::Major, -1, "I" }, cb::Scale::Major);
+    EXPECT_EQ (major.chord.quality, Quality::Major);
+    EXPECT_TRUE (major.melody.empty());
+    EXPECT_EQ (major.lengthBars, 2.0);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "BinaryData.h"
 #include "engine/LibraryError.h"
 #include "library/Library.h"
 #include "library/UserLibrary.h"
@@ -117,8 +118,8 @@ TEST (UserLibraryLoader, EachDocumentKeepsToItsOwnFields)
           cb::Library::Source::builtIn, "user's own" },
         { "a built-in id in the user's document", R"([{"id": "pop-1", "name": "X", "genre": "My progressions", "scale": "Major", )" + twoChords + "}]",
           cb::Library::Source::user, "begin with \"my-\"" },
-        { "a built-in genre in the user's document", R"([{"id": "my-1", "name": "X", "genre": "Pop", "scale": "Major", )" + twoChords + "}]",
-          cb::Library::Source::user, "unknown genre" },
+        { "any genre on a user entry loads (it is shown under My progressions)",
+          R"([{"id": "my-1", "name": "X", "genre": "Pop", "scale": "Major", )" + twoChords + "}]", cb::Library::Source::user, nullptr },
         { "an inversion out of range", userDocument (twoChords + R"(, "inversions": [4, null])"), cb::Library::Source::user, "inversion" },
         { "inversions of the wrong length", userDocument (twoChords + R"(, "inversions": [1])"), cb::Library::Source::user, "one entry per chord" },
         { "a key out of range", userDocument (twoChords + R"(, "key": 12)"), cb::Library::Source::user, "\"key\"" },
@@ -132,7 +133,11 @@ TEST (UserLibraryLoader, EachDocumentKeepsToItsOwnFields)
         SCOPED_TRACE (c.what);
         if (c.messagePart == nullptr)
         {
-            EXPECT_NO_THROW (cb::Library::fromJson (c.document, c.source));
+            EXPECT_NO_THROW (
+            {
+                for (const auto& entry : cb::Library::fromJson (c.document, c.source).entries)
+                    EXPECT_EQ (entry.genre, c.source == cb::Library::Source::user ? cb::Library::usersGenre() : "Pop");
+            });
             continue;
         }
         try
@@ -145,4 +150,105 @@ TEST (UserLibraryLoader, EachDocumentKeepsToItsOwnFields)
             EXPECT_NE (std::string (e.what()).find (c.messagePart), std::string::npos) << e.what();
         }
     }
+}
+
+TEST (UserLibraryDocument, EntriesThisVersionCannotReadAreKeptAsTheirOwnText)
+{
+    const auto chords = std::string (R"("chords": [{"r": "I", "q": "maj"}, {"r": "V", "q": "7"}])");
+    // As a newer version or a hand edit may leave them: fields this version
+    // does not know, odd spacing, brackets and quotes inside strings.
+    const std::vector<std::string> texts {
+        R"({"id": "my-good", "name": "Good", "genre": "My progressions", "scale": "Major", )" + chords + R"(, "colour": "teal"})",
+        R"({"id": "my-newer", "name": "Newer, [quality]", "genre": "My progressions", "scale": "Major",
+      "chords": [{"r": "I", "q": "maj13#11"}]})",
+        R"({ "id" : "my-scale", "name": "Scale \"x\" {", "note": 'a ] and a \' , too', "genre": "My progressions", "scale": "Hirajoshi", )" + chords + "}",
+        R"({"id": "my-pop", "name": "Hand edited", "genre": "Pop", "scale": "Dorian", )" + chords + "}",
+        R"({"id": "my-good", "name": "Same id", "genre": "My progressions", "scale": "Major", )" + chords + "}",
+        "42",
+    };
+    std::string document = "[\n";
+    for (size_t i = 0; i < texts.size(); ++i)
+        document += (i == 0 ? "  " : " ,\n\t") + texts[i];
+    document += ",\n]";
+
+    const auto elements = cb::UserLibrary::readDocument (juce::String::fromUTF8 (document.c_str()));
+
+    ASSERT_EQ (elements.size(), texts.size());
+    const std::vector<bool> readable { true, false, false, true, false, false };
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        SCOPED_TRACE (texts[i]);
+        EXPECT_EQ (elements[i].text.toStdString(), texts[i]);
+        EXPECT_EQ (elements[i].entry.has_value(), readable[i]);
+        EXPECT_EQ (elements[i].problem.isEmpty(), readable[i]) << elements[i].problem;
+    }
+    EXPECT_EQ (elements[3].entry->genre, cb::Library::usersGenre()); // shown under My progressions
+    EXPECT_EQ (elements[3].entry->scale, cb::Scale::Dorian);
+
+    // Each reason once, with the entry's name (or its place when it has none).
+    EXPECT_TRUE (elements[1].problem.contains ("\"Newer, [quality]\"") && elements[1].problem.contains ("maj13#11")) << elements[1].problem;
+    EXPECT_TRUE (elements[2].problem.contains ("Hirajoshi")) << elements[2].problem;
+    EXPECT_TRUE (elements[4].problem.contains ("\"Same id\"") && elements[4].problem.contains ("same id")) << elements[4].problem;
+    EXPECT_TRUE (elements[5].problem.contains ("entry 6")) << elements[5].problem;
+
+    // Written back, every element is its own text again.
+    const auto again = cb::UserLibrary::readDocument (cb::UserLibrary::writeDocument (elements));
+    ASSERT_EQ (again.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ (again[i].text.toStdString(), texts[i]);
+
+    // A rename keeps what this version does not know about the entry.
+    const auto renamed = cb::UserLibrary::renamed (elements[3], "Renamed");
+    EXPECT_EQ (renamed.entry->name, "Renamed");
+    const auto reread = cb::UserLibrary::readDocument ("[" + renamed.text + "]");
+    ASSERT_TRUE (reread[0].entry.has_value());
+    EXPECT_EQ (reread[0].entry->name, "Renamed");
+    EXPECT_TRUE (renamed.text.contains ("\"genre\": \"Pop\"")) << renamed.text;
+    EXPECT_TRUE (cb::UserLibrary::renamed (elements[0], "Teal").text.contains ("\"colour\": \"teal\""));
+}
+
+TEST (UserLibraryDocument, AWholeDocumentThatDoesNotParseIsDamaged)
+{
+    for (const auto* text : { "", "[{\"id\": \"my-1\"", "{\"id\": \"my-1\"}", "not json" })
+    {
+        SCOPED_TRACE (text);
+        EXPECT_THROW (cb::UserLibrary::readDocument (text), cb::LibraryError);
+    }
+}
+
+TEST (UserLibraryDocument, EveryElementOfADocumentIsFoundWithItsExactText)
+{
+    // The built-in document: 220 entries this reader refuses (their ids are
+    // not the user's), with every kind of value and string in them.
+    const auto builtIn = juce::String::fromUTF8 (BinaryData::library_json, BinaryData::library_jsonSize);
+    const auto elements = cb::UserLibrary::readDocument (builtIn);
+    ASSERT_EQ (elements.size(), cb::Library::fromJson (builtIn).entries.size());
+
+    // Each element's text is a piece of the document, in order, and reads
+    // back as the element it was.
+    int from = 0;
+    for (const auto& element : elements)
+    {
+        EXPECT_FALSE (element.entry.has_value());
+        const auto at = builtIn.indexOf (from, element.text);
+        ASSERT_GE (at, from) << element.text;
+        from = at + element.text.length();
+        juce::var alone;
+        ASSERT_TRUE (juce::JSON::parse (element.text, alone).wasOk()) << element.text;
+        EXPECT_TRUE (alone.isObject());
+    }
+    const auto again = cb::UserLibrary::readDocument (cb::UserLibrary::writeDocument (elements));
+    ASSERT_EQ (again.size(), elements.size());
+    for (size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ (again[i].text, elements[i].text);
+
+    // Strings that hold the characters the split looks for, quoted either way, and nesting.
+    const juce::String tricky (R"([ "a,]", 'b\',}', {"c": [1, {"d": "\\"}]} , [[]], null ,])");
+    const auto pieces = cb::UserLibrary::readDocument (tricky);
+    ASSERT_EQ (pieces.size(), 5u);
+    EXPECT_EQ (pieces[0].text, R"("a,]")");
+    EXPECT_EQ (pieces[1].text, R"('b\',}')");
+    EXPECT_EQ (pieces[2].text, R"({"c": [1, {"d": "\\"}]})");
+    EXPECT_EQ (pieces[3].text, "[[]]");
+    EXPECT_EQ (pieces[4].text, "null");
 }

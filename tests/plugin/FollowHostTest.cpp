@@ -202,12 +202,16 @@ TEST (FollowHost, StopsJumpsAndTempoChanges)
         double to;
         std::vector<Written> expected;
     };
+    // A jump ends only the notes that do not sound at the new position and
+    // starts only those that are missing there.
     const Step jumps[] {
-        { "locate forwards inside the bar", 3.5, { off (0, 67), on (0, 67, 80), on (0, 72, 70) } },
-        { "the host's loop wraps back to 0", 0.0, { off (0, 67), off (0, 72), on (0, 60, 100), on (0, 64, 90) } },
-        { "locate backwards inside one chord: it restarts", 1.0, { off (0, 60), off (0, 64), on (0, 60, 100), on (0, 64, 90) } },
+        { "locate forwards inside the bar: G goes on, the C above joins it", 3.5, { on (0, 72, 70) } },
+        { "back inside G alone: only the C above ends", 2.5, { off (0, 72) } },
+        { "the host's loop wraps back to 0", 0.0, { off (0, 67), on (0, 60, 100), on (0, 64, 90) } },
+        { "locate backwards inside one chord: it goes on sounding", 1.0, {} },
+        { "the same chord a bar later: it goes on sounding", 5.0, {} },
         { "locate far forwards", 402.5, { off (0, 60), off (0, 64), on (0, 67, 80) } },
-        { "a tempo jump that the host shows as a new position", 2.25, { off (0, 67), on (0, 67, 80) } },
+        { "a tempo jump that the host shows as a new position", 0.25, { on (0, 60, 100), on (0, 64, 90), off (0, 67) } },
     };
     for (const auto& j : jumps)
     {
@@ -217,7 +221,7 @@ TEST (FollowHost, StopsJumpsAndTempoChanges)
 
     // The host stopping ends the notes at the block's first sample.
     host.playHead.playing = false;
-    EXPECT_EQ (host.block (512), (std::vector<Written> { off (0, 67) }));
+    EXPECT_EQ (host.block (512), (std::vector<Written> { off (0, 60), off (0, 64) }));
     EXPECT_TRUE (host.block (512).empty());
     EXPECT_FALSE (host.processor.isFollowingHost());
 }

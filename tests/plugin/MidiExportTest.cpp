@@ -247,6 +247,48 @@ TEST (ExportNames, LegalFileNameFollowsJuceRuleAndFallsBack)
         EXPECT_EQ (cb::legalFileName (in), out) << in;
 }
 
+TEST (ExportNames, TheExportFileNameIsPlainAscii)
+{
+    struct Case
+    {
+        std::vector<cb::RelChord> chords;
+        int root, complexity;
+        const char* expected;
+    };
+    const std::vector<Case> cases {
+        { { chord (0, cb::Quality::Major, "I"), chord (7, cb::Quality::Major, "V", 11) }, 0, 0, "C-G_B.mid" },
+        // F#7b9 in A: sharps keep their "#", the flat sign becomes "b".
+        { { chord (9, cb::Quality::SevenFlat9, "VI"), chord (7, cb::Quality::SevenFlat9, "V") }, 9, 0, "F#7b9-E7b9.mid" },
+        { { chord (11, cb::Quality::Diminished, "vii\xc2\xb0"), chord (11, cb::Quality::Diminished7, "vii\xc2\xb0") }, 9, 0, "G#dim-G#dim7.mid" },
+        { { chord (2, cb::Quality::HalfDiminished7, "ii\xc3\xb8") }, 9, 0, "Bm7b5.mid" },
+        { { chord (3, cb::Quality::Major, "bIII") }, 0, 1, "Ebmaj7.mid" }, // the card's name, COMPLEXITY applied
+        { { chord (10, cb::Quality::Major, "bVII", 2) }, 0, 0, "Bb_D.mid" },
+        { { chord (0, cb::Quality::Augmented, "I+"), chord (0, cb::Quality::MinorMajor7, "i") }, 0, 0, "C+-Cm(maj7).mid" },
+        { {}, 0, 0, "Vantor Chords.mid" },
+    };
+    for (const auto& c : cases)
+    {
+        cb::Strip strip;
+        for (const auto& each : c.chords)
+            strip.add (slot (each));
+        auto values = plainC();
+        values.root = c.root;
+        values.complexity = c.complexity;
+        const auto name = cb::exportFileName (strip, values);
+        EXPECT_EQ (name, c.expected);
+        const auto bytes = name.toStdString();
+        EXPECT_TRUE (std::all_of (bytes.begin(), bytes.end(), [] (char ch) { return (unsigned char) ch < 128; })) << name;
+    }
+
+    // Sixteen long names stay within 128 characters, ".mid" kept.
+    cb::Strip full;
+    for (int i = 0; i < 16; ++i)
+        full.add (slot (chord (0, cb::Quality::MinorMajor7, "i", 6)));
+    const auto longName = cb::exportFileName (full, plainC());
+    EXPECT_LE (longName.length(), 128);
+    EXPECT_TRUE (longName.endsWith (".mid"));
+}
+
 // ---- drag descriptions ------------------------------------------------------------------
 
 TEST (ExportTargetDescription, ReadsStripAndSlotIndices)

@@ -54,6 +54,7 @@ public:
     bool answers = true;
     std::optional<double> ppq;       // the musical position, when reported
     std::optional<int64_t> samples;  // the time in samples, when reported
+    std::optional<LoopPoints> loop;  // the host's loop, when it loops
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -67,6 +68,11 @@ public:
             info.setPpqPosition (*ppq);
         if (samples)
             info.setTimeInSamples (*samples);
+        if (loop)
+        {
+            info.setIsLooping (true);
+            info.setLoopPoints (*loop);
+        }
         return info;
     }
 };

@@ -42,6 +42,7 @@ protected:
     static juce::AudioBuffer<float> second (VantorChordsProcessor& processor, std::vector<Written>& notes)
     {
         juce::AudioBuffer<float> all (processor.getTotalNumOutputChannels(), 48000);
+        all.clear(); // 93 blocks of 512 leave the last 384 samples unwritten
         juce::AudioBuffer<float> block (processor.getTotalNumOutputChannels(), 512);
         juce::MidiBuffer midi;
         for (int start = 0; start + 512 <= 48000; start += 512)

@@ -1,14 +1,19 @@
 #include "library/Library.h"
 #include "library/UserLibrary.h"
+#include "plugin/ExclusiveFileLock.h"
 #include "plugin/UserLibraryFile.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <memory>
 #include <set>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -86,7 +91,95 @@ protected:
     {
         return file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "my-progressions.damaged-*.json");
     }
+
+    /** Every file in the folder but the lock: the document, and whatever a save left behind. */
+    juce::StringArray filesInFolder() const
+    {
+        juce::StringArray names;
+        for (const auto& f : file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*"))
+            if (f != cb::UserLibraryFile::lockFileFor (file))
+                names.add (f.getFileName());
+        return names;
+    }
+
+    std::string bytesOnDisk() const
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes.toString().toStdString();
+    }
 };
+
+/** Runs the work in a child process (whose limits the test may lower
+    without limiting itself) and returns the line it wrote. */
+template <typename Work>
+std::string inChildProcess (Work work)
+{
+    int channel[2];
+    if (pipe (channel) != 0)
+        return "no pipe";
+    const auto child = fork();
+    if (child == 0)
+    {
+        close (channel[0]);
+        const std::string said = work();
+        [[maybe_unused]] const auto written = write (channel[1], said.data(), said.size());
+        _exit (0);
+    }
+    close (channel[1]);
+    std::string heard;
+    char buffer[512];
+    for (ssize_t got; (got = read (channel[0], buffer, sizeof (buffer))) > 0;)
+        heard.append (buffer, (size_t) got);
+    close (channel[0]);
+    int status = 0;
+    waitpid (child, &status, 0);
+    return WIFEXITED (status) && WEXITSTATUS (status) == 0 ? heard : "the child process failed";
+}
+
+/** Uses up this process's file descriptors but the given number, under a
+    lowered limit, until destroyed. */
+class FileDescriptorsUsedUp
+{
+public:
+    explicit FileDescriptorsUsedUp (int leftFree)
+    {
+        getrlimit (RLIMIT_NOFILE, &saved);
+        const auto open = juce::File ("/proc/self/fd").getNumberOfChildFiles (juce::File::findFiles);
+        auto lowered = saved;
+        lowered.rlim_cur = (rlim_t) open + 64;
+        setrlimit (RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open ("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            taken.push_back (fd);
+        for (int i = 0; i < leftFree && ! taken.empty(); ++i)
+        {
+            ::close (taken.back());
+            taken.pop_back();
+        }
+    }
+
+    ~FileDescriptorsUsedUp()
+    {
+        for (const auto fd : taken)
+            ::close (fd);
+        setrlimit (RLIMIT_NOFILE, &saved);
+    }
+
+    bool ok() const { return ! taken.empty(); }
+
+private:
+    rlimit saved {};
+    std::vector<int> taken;
+};
+
+/** Longer than twoChords, so that a save needs more room than the file has. */
+cb::Strip fourChords()
+{
+    auto strip = twoChords (9);
+    for (const auto& slot : twoChords (5).slots)
+        strip.add (slot);
+    return strip;
+}
 } // namespace
 
 TEST_F (UserLibraryFileTest, TheDefaultFileFollowsXdgConfigHome)
@@ -252,4 +345,183 @@ TEST_F (UserLibraryFileTest, TwoProcessesSavingAtOnceBothKeepTheirEntries)
         writers.insert (name.substr (0, name.find ('-')));
     EXPECT_EQ (names.size(), (size_t) (2 * writerSaves));
     EXPECT_EQ (writers.size(), 2u);
+}
+
+// ---- when the system says no --------------------------------------------------------------
+
+TEST_F (UserLibraryFileTest, ASaveCutShortByAFileSizeLimitKeepsTheOldFile)
+{
+    cb::UserLibraryFile library (file);
+    ASSERT_TRUE (library.add (twoChords (0), "Safe", 0, cb::Scale::Major).ok);
+    const auto before = bytesOnDisk();
+
+    struct Case
+    {
+        const char* what;
+        rlim_t limit;
+    };
+    // A limit of nothing fails the first write; one a little above the old
+    // file lets part of the new document through, which the write reports
+    // as success.
+    for (const auto& c : { Case { "nothing fits", 0 }, Case { "part of the document fits", (rlim_t) before.size() + 40 } })
+    {
+        SCOPED_TRACE (c.what);
+        const auto error = inChildProcess ([&]
+        {
+            std::signal (SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing the process
+            const rlimit limit { c.limit, RLIM_INFINITY };
+            setrlimit (RLIMIT_FSIZE, &limit);
+            cb::UserLibraryFile child (file);
+            const auto result = child.add (fourChords(), "Too big", 0, cb::Scale::Major);
+            return result.ok ? std::string ("saved") : result.error.toStdString();
+        });
+
+        EXPECT_NE (error, "saved");
+        EXPECT_NE (error.find ("Not saved"), std::string::npos) << error;
+        EXPECT_EQ (bytesOnDisk(), before);
+        EXPECT_EQ (filesInFolder(), juce::StringArray { "my-progressions.json" }); // no temporary file left
+        library.reload();
+        EXPECT_EQ (namesOnDisk(), (std::vector<std::string> { "Safe" }));
+        EXPECT_TRUE (library.notice().isEmpty()) << library.notice();
+    }
+}
+
+TEST_F (UserLibraryFileTest, AFileThatCannotBeOpenedIsLeftAloneAndNotSavedOver)
+{
+    cb::UserLibraryFile library (file);
+    ASSERT_TRUE (library.add (twoChords (0), "Safe", 0, cb::Scale::Major).ok);
+    const auto before = bytesOnDisk();
+
+    // No descriptor at all, or one: enough for the lock but not for the file.
+    for (const int leftFree : { 0, 1 })
+    {
+        SCOPED_TRACE (leftFree);
+        juce::String reloadNotice, freshNotice, saveError;
+        size_t reloadedEntries = 0, freshEntries = 99;
+        {
+            const FileDescriptorsUsedUp used (leftFree);
+            ASSERT_TRUE (used.ok());
+            library.reload();
+            reloadNotice = library.notice();
+            reloadedEntries = library.entries().size();
+            const cb::UserLibraryFile fresh (file);
+            freshNotice = fresh.notice();
+            freshEntries = fresh.entries().size();
+            const auto saved = library.add (twoChords (2), "Over it?", 0, cb::Scale::Major);
+            saveError = saved.ok ? juce::String ("saved") : saved.error;
+        }
+
+        EXPECT_TRUE (reloadNotice.contains ("Too many open files")) << reloadNotice;
+        EXPECT_EQ (reloadedEntries, 1u); // what was read before stays in view
+        EXPECT_TRUE (freshNotice.contains ("left as it is")) << freshNotice;
+        EXPECT_EQ (freshEntries, 0u);
+        EXPECT_NE (saveError, "saved");
+        EXPECT_TRUE (saveError.isNotEmpty());
+        EXPECT_EQ (bytesOnDisk(), before);
+        EXPECT_TRUE (damagedFiles().isEmpty());
+
+        // Once it can be read again, all is as it was.
+        library.reload();
+        EXPECT_TRUE (library.notice().isEmpty()) << library.notice();
+        ASSERT_EQ (library.entries().size(), 1u);
+        EXPECT_EQ (library.entries()[0].name, "Safe");
+    }
+    ASSERT_TRUE (library.add (twoChords (2), "After", 0, cb::Scale::Major).ok);
+    EXPECT_EQ (namesOnDisk(), (std::vector<std::string> { "After", "Safe" }));
+}
+
+TEST_F (UserLibraryFileTest, EntriesFromANewerVersionCostOnlyThemselvesAndStayInTheFile)
+{
+    const auto chords = std::string (R"("chords": [{"r": "I", "q": "maj"}, {"r": "IV", "q": "maj7"}])");
+    const std::string unknownQuality = R"x({"id": "my-q", "name": "Newer quality", "genre": "My progressions", "scale": "Major", "chords": [{"r": "I", "q": "maj7(#11,13)"}], "feel": 0.25})x";
+    const std::string unknownScale = R"({"id": "my-s", "name": "Newer scale", "genre": "My progressions", "scale": "Bebop Dominant", )" + chords + "}";
+    const std::string popGenre = R"({"id": "my-p", "name": "Hand edited", "genre": "Pop", "scale": "Minor", )" + chords + "}";
+    const std::string plain = R"({"id": "my-m", "name": "Mine", "genre": "My progressions", "scale": "Major", )" + chords + "}";
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText ("[\n  " + unknownQuality + ",\n  " + plain + ",\n  " + unknownScale + ",\n  " + popGenre + "\n]\n"));
+
+    const auto unreadKept = [&]
+    {
+        const auto elements = cb::UserLibrary::readDocument (file.loadFileAsString());
+        std::vector<std::string> unread;
+        for (const auto& element : elements)
+            if (! element.entry.has_value())
+                unread.push_back (element.text.toStdString());
+        return unread == std::vector<std::string> { unknownQuality, unknownScale };
+    };
+
+    cb::UserLibraryFile library (file);
+    ASSERT_EQ (library.entries().size(), 2u);
+    EXPECT_EQ (library.entries()[0].name, "Mine");
+    EXPECT_EQ (library.entries()[1].name, "Hand edited");
+    EXPECT_EQ (library.entries()[1].genre, cb::Library::usersGenre());
+    const auto notice = library.notice();
+    for (const auto* part : { "\"Newer quality\"", "maj7(#11,13)", "\"Newer scale\"", "Bebop Dominant" })
+    {
+        EXPECT_TRUE (notice.contains (part)) << part << " in " << notice;
+        EXPECT_EQ (notice.indexOf (part), notice.lastIndexOf (part)) << part << " once in " << notice;
+    }
+    EXPECT_FALSE (notice.contains ("Hand edited"));
+    EXPECT_TRUE (damagedFiles().isEmpty());
+
+    const auto id = [&] (const char* name)
+    {
+        for (const auto& entry : library.entries())
+            if (entry.name == name)
+                return entry.id;
+        return std::string();
+    };
+    ASSERT_TRUE (library.add (twoChords (0), "Added", 0, cb::Scale::Major).ok);
+    EXPECT_TRUE (unreadKept());
+    ASSERT_TRUE (library.rename (id ("Mine"), "Renamed").ok);
+    EXPECT_TRUE (unreadKept());
+    ASSERT_TRUE (library.remove (id ("Hand edited")).ok);
+    EXPECT_TRUE (unreadKept());
+
+    const cb::UserLibraryFile other (file);
+    ASSERT_EQ (other.entries().size(), 2u);
+    EXPECT_EQ (other.entries()[0].name, "Added");
+    EXPECT_EQ (other.entries()[1].name, "Renamed");
+    EXPECT_TRUE (other.notice().contains ("\"Newer scale\"")) << other.notice();
+    EXPECT_TRUE (file.loadFileAsString().contains (unknownQuality + ",\n  " + R"({"id": "my-m", "name": "Renamed")"));
+}
+
+// ---- the lock -------------------------------------------------------------------------------
+
+TEST (ExclusiveFileLock, HoldersInOneProcessExcludeEachOtherAndClosingOneKeepsTheOther)
+{
+    const juce::TemporaryFile lockFile (".lock");
+    auto first = std::make_unique<cb::ExclusiveFileLock> (lockFile.getFile(), 0);
+    ASSERT_TRUE (first->isHeld()) << first->openError();
+
+    // The second copy of the plug-in in one host, as the VST3 beside the LV2.
+    {
+        const cb::ExclusiveFileLock second (lockFile.getFile(), 50);
+        EXPECT_FALSE (second.isHeld());
+        EXPECT_TRUE (second.openError().isEmpty()) << second.openError();
+    }
+    // The second one closed its descriptor, and any code may open and close the file.
+    ::close (::open (lockFile.getFile().getFullPathName().toRawUTF8(), O_RDONLY));
+    EXPECT_FALSE (cb::ExclusiveFileLock (lockFile.getFile(), 0).isHeld()) << "the first holder lost its lock";
+
+    first.reset();
+    EXPECT_TRUE (cb::ExclusiveFileLock (lockFile.getFile(), 0).isHeld());
+}
+
+TEST_F (UserLibraryFileTest, ASaveWaitsForAnotherHolderOfTheLockInTheSameProcess)
+{
+    file.getParentDirectory().createDirectory();
+    auto other = std::make_unique<cb::ExclusiveFileLock> (cb::UserLibraryFile::lockFileFor (file), 0);
+    ASSERT_TRUE (other->isHeld());
+
+    std::thread saver ([this]
+    {
+        cb::UserLibraryFile waiting (file);
+        EXPECT_TRUE (waiting.add (twoChords (0), "After the other", 0, cb::Scale::Major).ok);
+    });
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    EXPECT_FALSE (file.exists()) << "saved while another copy held the lock";
+    other.reset();
+    saver.join();
+    EXPECT_EQ (namesOnDisk(), (std::vector<std::string> { "After the other" }));
 }

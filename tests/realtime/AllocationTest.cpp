@@ -149,6 +149,27 @@ TEST (AudioThreadAllocations, FollowingTheHostAllocatesNothing)
     host.playHead.answers = false; // a host that reports only changes
     run (20, false);
     host.playHead.answers = true;
+
+    // A tempo that drifts inside the blocks, a host loop that ends inside
+    // them, and a host that reports only a time in samples.
+    host.playHead.loop = juce::AudioPlayHead::LoopPoints { 1.0, 1.1 };
+    beat = 1.0;
+    for (int i = 0; i < 40; ++i)
+    {
+        host.playHead.bpm = 133.0 + 0.5 * i;
+        run (1, false);
+        if (beat >= 1.1)
+            beat -= 0.1;
+    }
+    host.playHead.loop.reset();
+    host.playHead.ppq.reset();
+    for (int64_t sample = 0; sample < 40 * 512; sample += 512)
+    {
+        host.playHead.samples = sample;
+        host.playHead.bpm = 90.0 + (double) sample / 512.0;
+        midi.clear();
+        host.processor.processBlock (buffer, midi);
+    }
     host.playHead.playing = false;
     run (2, false);
     EXPECT_EQ (scope.calls(), 0);
@@ -369,4 +390,36 @@ TEST (AudioThreadAllocations, PerformingAllocatesNothing)
         run (30);
         EXPECT_EQ (scope.calls(), 0);
     }
+}
+
+TEST (AudioThreadAllocations, PublishingTheHeldNotesAllocatesNothing)
+{
+    Host host;
+    auto& processor = host.processor;
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+    {
+        CountingScope scope;
+        for (int block = 0; block < 100; ++block)
+        {
+            midi.clear();
+            // Chords on three channels and drums, struck and released, the
+            // same pitch twice over, and a chord left held at the end.
+            for (int k = 0; k < 40; ++k)
+            {
+                const auto channel = 1 + k % 3;
+                const auto note = 36 + (k * 5 + block) % 60;
+                midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 90), k * 4);
+                midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 0), k * 4 + 300);
+                midi.addEvent (juce::MidiMessage::noteOn (10, 36 + k % 10, (juce::uint8) 100), k * 4 + 1);
+            }
+            if (block == 99)
+                for (const auto note : { 48, 52, 55 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 80), 500);
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_EQ (scope.calls(), 0);
+    }
+    EXPECT_EQ (processor.heldNotes.snapshot().list(), (std::vector<int> { 48, 52, 55 }));
 }

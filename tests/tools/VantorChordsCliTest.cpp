@@ -5,6 +5,7 @@
 #include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
 
+#include "support/LibrarySearchCases.h"
 #include "support/PythonMido.h"
 #include "tools/vantor-chords/ChordsText.h"
 #include "tools/vantor-chords/UsageError.h"
@@ -258,8 +259,9 @@ TEST_F (VantorChordsCli, ListFiltersByGenreAndMoodExactly)
     EXPECT_EQ (listedIds (result.output), expected);
     EXPECT_FALSE (expected.empty());
 
-    // One line: id, name, chord names in the key (A by default), numerals.
-    EXPECT_EQ (lines (result.output).front(), "pop-001\tGolden Hour\tA - E - F#m - D\tI - V - vi - IV");
+    // One line: id, name, chord names in the key (A by default) as render
+    // plays them (complexity 1 by default: sevenths), numerals.
+    EXPECT_EQ (lines (result.output).front(), "pop-001\tGolden Hour\tAmaj7 - E7 - F#m7 - Dmaj7\tI - V - vi - IV");
 
     EXPECT_EQ (lines (runCli ({ "list" }).output).size(), VantorChordsProcessor::library().entries.size());
 }
@@ -272,6 +274,23 @@ TEST_F (VantorChordsCli, SearchFindsARunOfNumeralsAsListed)
     EXPECT_EQ (listedIds (result.output),
                (std::vector<std::string> { "pop-001", "house-005", "house-022", "cine-001", "cine-013", "rock-003", "rock-014" }));
     EXPECT_NE (runCli ({ "help", "list" }).output.find ("\"ii V I\""), std::string::npos);
+}
+
+// The drawer runs the same table through its search box.
+TEST_F (VantorChordsCli, SearchFindsWhatTheLibraryDrawerFinds)
+{
+    for (const auto& c : testing_support::librarySearchCases())
+    {
+        SCOPED_TRACE (c.query);
+        const auto result = runCli ({ "list", "--search", c.query }, false);
+        ASSERT_EQ (result.status, 0);
+        const auto found = listedIds (result.output);
+        EXPECT_EQ (found.size(), c.count);
+        if (c.ids.has_value())
+        {
+            EXPECT_EQ (found, *c.ids);
+        }
+    }
 }
 
 TEST_F (VantorChordsCli, SearchMatchesNamesAndChordNamesInTheKey)
@@ -289,8 +308,8 @@ TEST_F (VantorChordsCli, SearchMatchesNamesAndChordNamesInTheKey)
         for (const auto& e : VantorChordsProcessor::library().entries)
         {
             bool found = cb::lowerCase (e.name).find (query) != std::string::npos;
-            for (const auto& chord : e.chords)
-                found = found || cb::lowerCase (cb::chordNameInKey (chord, key, e.scale)).find (query) != std::string::npos;
+            for (const auto& chord : e.chords) // named as render plays them by default, at complexity 1
+                found = found || cb::lowerCase (cb::heardChordName (chord, key, e.scale, 1)).find (query) != std::string::npos;
             if (found)
                 ids.push_back (e.id);
         }
@@ -309,6 +328,46 @@ TEST_F (VantorChordsCli, SearchMatchesNamesAndChordNamesInTheKey)
     EXPECT_EQ (inE, expected ("f#m7", 4));
     EXPECT_NE (inD, inE);
     EXPECT_FALSE (inD.empty());
+}
+
+TEST_F (VantorChordsCli, ListNamesAndSearchesTheChordsAtTheComplexityRenderPlays)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        std::string goldenHour; // pop-001's chord column; empty: not listed
+    };
+    const std::vector<Case> cases {
+        { {}, "Amaj7 - E7 - F#m7 - Dmaj7" }, // render's default complexity
+        { { "--complexity", "0" }, "A - E - F#m - D" },
+        { { "--complexity=3", "--key", "C" }, cb::heardChordName (entry ("pop-001").chords[0], 0, cb::Scale::Major, 3) + " - "
+                                                  + cb::heardChordName (entry ("pop-001").chords[1], 0, cb::Scale::Major, 3) + " - "
+                                                  + cb::heardChordName (entry ("pop-001").chords[2], 0, cb::Scale::Major, 3) + " - "
+                                                  + cb::heardChordName (entry ("pop-001").chords[3], 0, cb::Scale::Major, 3) },
+        { { "--search", "Amaj7" }, "Amaj7 - E7 - F#m7 - Dmaj7" },
+        { { "--search", "Amaj7", "--complexity", "0" }, "" }, // a triad has no seventh to find
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args { "list" };
+        std::string shown = "list";
+        for (const auto& option : c.options)
+        {
+            args.push_back (option);
+            shown += " " + option;
+        }
+        SCOPED_TRACE (shown);
+        const auto result = runCli (args);
+        ASSERT_EQ (result.status, 0);
+
+        std::string golden;
+        for (const auto& line : lines (result.output))
+            if (line.rfind ("pop-001\t", 0) == 0)
+                golden = juce::StringArray::fromTokens (juce::String (line), "\t", "")[2].toStdString();
+        EXPECT_EQ (golden, c.goldenHour);
+    }
+    EXPECT_EQ (runCli ({ "list", "--complexity", "4" }).status, 2);
 }
 
 // ---- bad input ------------------------------------------------------------------------

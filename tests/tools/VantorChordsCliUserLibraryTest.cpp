@@ -1,7 +1,11 @@
 // vantor-chords with the user's own progressions: list marks them, render
 // writes the same file as the editor's EXPORT after loading them, and a
-// damaged file is reported in one line. The tool runs with the test
-// binary's own XDG_CONFIG_HOME (set for every test), never the user's.
+// damaged file, or entries it cannot read, are reported in one line. The
+// tool runs with the test binary's own XDG_CONFIG_HOME (set for every
+// test), never the user's.
+#include "engine/Naming.h"
+#include "library/SuggestNext.h"
+#include "library/UserLibrary.h"
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/library/LibraryDrawer.h"
@@ -148,4 +152,52 @@ TEST_F (VantorChordsCliUserLibrary, ADamagedFileIsReportedInOneLineAndTheLibrary
     const auto listing = runCli ({ "list" });
     EXPECT_EQ (listing.lines.size(), 220);
     EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.damaged-*.json").size(), 1);
+}
+
+TEST_F (VantorChordsCliUserLibrary, APartlyReadableFileListsWhatItCanReportsTheRestAndStaysAsItWas)
+{
+    // One entry as this version writes it, one from a newer version.
+    const auto readable = cb::UserLibrary::entryFromStrip (userStrip(), "my-1", "Readable", 7, cb::Scale::Minor);
+    auto document = cb::UserLibrary::toJson ({ readable });
+    const juce::String newer (R"({"id": "my-2", "name": "From a newer version", "genre": "My progressions", "scale": "Major", "chords": [{"r": "I", "q": "maj7#11add13"}]})");
+    document = document.replace ("\n]", ",\n  " + newer + "\n]");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (document));
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+
+    const auto listing = runCli ({ "list", "--genre", "My progressions" });
+    EXPECT_EQ (listing.status, 0);
+    ASSERT_EQ (listing.lines.size(), 1);
+    EXPECT_TRUE (listing.lines[0].startsWith ("my-1\tReadable\t")) << listing.lines[0];
+
+    const auto errors = runCli ({ "list" }, true);
+    EXPECT_EQ (errors.status, 0);
+    ASSERT_EQ (errors.lines.size(), 1);
+    EXPECT_TRUE (errors.lines[0].contains ("\"From a newer version\"") && errors.lines[0].contains ("maj7#11add13")) << errors.lines[0];
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.json").size(), 1);
+}
+
+TEST_F (VantorChordsCliUserLibrary, SuggestFollowsTheUsersOwnInTheKeyTheyWereSavedIn)
+{
+    cb::UserLibraryFile mine (file);
+    ASSERT_TRUE (mine.add (userStrip(), "Where next", 7, cb::Scale::Minor).ok);
+    const auto& entry = mine.entries()[0];
+
+    const auto run = runCli ({ "suggest", juce::String (entry.id), "--count", "5" });
+    ASSERT_EQ (run.status, 0);
+    const auto expected = cb::suggestNext (entry.chords, cb::Scale::Minor, VantorChordsProcessor::nextChordCorpus(), 5);
+    ASSERT_EQ (run.lines.size(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto& s = expected[(size_t) i];
+        EXPECT_EQ (run.lines[i], juce::String (i + 1) + "\t" + juce::String::fromUTF8 (cb::chordNameInKey (s.chord, 7, cb::Scale::Minor).c_str())
+                                     + "\t" + juce::String::fromUTF8 (s.chord.roman.c_str()) + "\t" + juce::String::fromUTF8 (s.reason.c_str()));
+    }
+
+    EXPECT_EQ (runCli ({ "suggest", "my-missing" }).status, 2);
 }

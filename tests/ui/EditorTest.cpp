@@ -62,7 +62,7 @@ TEST_F (EditorTest, LaysOutTheViewsAt900By560)
 
     EXPECT_EQ (editor->header.getBounds(), juce::Rectangle<int> (0, 0, 900, 56));
     EXPECT_EQ (editor->strip.getBounds(), juce::Rectangle<int> (0, 472, 900, 88));
-    EXPECT_EQ (editor->pads.getBounds(), juce::Rectangle<int> (20, 74, 860, 170));
+    EXPECT_EQ (editor->pads.getBounds(), juce::Rectangle<int> (20, 66, 860, 182)); // the source switch's row, then the pads
     EXPECT_EQ (editor->voicing.getBounds(), juce::Rectangle<int> (20, 260, 400, 196));
     EXPECT_EQ (editor->style.getBounds(), juce::Rectangle<int> (432, 260, 448, 196));
     EXPECT_EQ (editor->library.getBounds(), juce::Rectangle<int> (0, 56, 900, 416));
@@ -80,6 +80,9 @@ TEST_F (EditorTest, LaysOutTheViewsAt900By560)
 
     const auto x0 = 20 + wordmarkWidth + 16;
     EXPECT_EQ (editor->hostHint.getBounds(), juce::Rectangle<int> (x0, 0, 302 - 16 - x0, 56));
+    // The heard chord: between the header and the pads, against the right margin.
+    EXPECT_EQ (editor->heardChord.getBounds(), juce::Rectangle<int> (700, 57, 180, 16));
+    EXPECT_EQ (editor->importPrompt.getBounds(), editor->content.getLocalBounds());
     EXPECT_EQ (editor->focusRing.getBounds(), editor->getLocalBounds());
     EXPECT_LT (header.wordmark.getRight(), header.keysBox.getX());
 }
@@ -87,16 +90,18 @@ TEST_F (EditorTest, LaysOutTheViewsAt900By560)
 TEST_F (EditorTest, StacksItsChildrenAndSharesOneLookAndFeel)
 {
     const juce::Component* expected[] { &editor->header, &editor->pads, &editor->voicing, &editor->style,
-                                        &editor->strip, &editor->library, &editor->hostHint, &editor->focusRing };
+                                        &editor->strip, &editor->heardChord, &editor->library, &editor->hostHint,
+                                        &editor->importPrompt, &editor->focusRing };
     // The views share one scaled parent; the resize corner stays at the window's size.
     ASSERT_EQ (editor->getNumChildComponents(), 2);
     EXPECT_EQ (editor->getChildComponent (0), &editor->content);
     EXPECT_EQ (editor->getChildComponent (1), &editor->sizeCorner);
-    ASSERT_EQ (editor->content.getNumChildComponents(), 8);
-    for (int i = 0; i < 8; ++i)
+    ASSERT_EQ (editor->content.getNumChildComponents(), 10);
+    for (int i = 0; i < 10; ++i)
         EXPECT_EQ (editor->content.getChildComponent (i), expected[i]) << i;
     EXPECT_FALSE (editor->library.isVisible());
     EXPECT_TRUE (editor->hostHint.isVisible());
+    EXPECT_FALSE (editor->importPrompt.isVisible());
 
     EXPECT_NE (dynamic_cast<ChordLookAndFeel*> (&editor->header.keyBox.getLookAndFeel()), nullptr);
     EXPECT_NE (dynamic_cast<ChordLookAndFeel*> (&editor->header.libraryButton.getLookAndFeel()), nullptr);

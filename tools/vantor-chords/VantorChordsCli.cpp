@@ -3,14 +3,18 @@
 #include "engine/Naming.h"
 #include "engine/Scale.h"
 #include "library/Library.h"
+#include "library/StripVoicing.h"
 #include "library/Utf8.h"
 #include "plugin/MidiExport.h"
 #include "plugin/Parameters.h"
 #include "plugin/UserLibraryFile.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "tools/vantor-chords/AnalyzeCommand.h"
 #include "tools/vantor-chords/ChordsText.h"
+#include "tools/vantor-chords/ImportCommand.h"
 #include "library/LibraryFilter.h"
 #include "tools/vantor-chords/ParameterText.h"
+#include "tools/vantor-chords/SuggestCommand.h"
 #include "tools/vantor-chords/UsageError.h"
 
 #include <algorithm>
@@ -31,9 +35,12 @@ const char* overview =
     "vantor-chords: renders Vantor Chords progressions to Standard MIDI Files, without a host or a display.\n"
     "\n"
     "Usage:\n"
-    "  vantor-chords list [--genre G] [--mood M] [--search TEXT] [--key K]\n"
+    "  vantor-chords list [--genre G] [--mood M] [--search TEXT] [--key K] [--complexity C]\n"
     "  vantor-chords render (ENTRY-ID | --chords \"NUMERALS\") [options] -o FILE.mid\n"
-    "  vantor-chords help [list | render]\n"
+    "  vantor-chords suggest (ENTRY-ID | --chords \"NUMERALS\") [--root R] [--scale S] [--count N]\n"
+    "  vantor-chords analyze FILE.mid\n"
+    "  vantor-chords import FILE.mid --name NAME [--root R] [--scale S]\n"
+    "  vantor-chords help [list | render | suggest | analyze | import]\n"
     "\n"
     "Examples:\n"
     "  vantor-chords list --genre Pop --mood Happy\n"
@@ -160,17 +167,20 @@ void printListHelp (std::ostream& out)
     for (const auto& m : cb::Library::moods())
         moods.add (utf8 (m));
 
-    out << "Usage: vantor-chords list [--genre G] [--mood M] [--search TEXT] [--key K]\n\n"
-        << "Lists the library's progressions that match, one per line: id, name, chord names in the key,\n"
-        << "numerals (tab-separated). Filters work as in the plug-in's library drawer. The user's own\n"
-        << "progressions follow, with a fifth column \"(mine)\"; their chords are named in the key they\n"
-        << "were saved in.\n\n"
+    out << "Usage: vantor-chords list [--genre G] [--mood M] [--search TEXT] [--key K] [--complexity C]\n\n"
+        << "Lists the library's progressions that match, one per line: id, name, chord names in the key\n"
+        << "as render plays them at the complexity, numerals (tab-separated). Filters and search work as\n"
+        << "in the plug-in's library drawer. The user's own progressions follow, with a fifth column\n"
+        << "\"(mine)\"; their chords are named in the key they were saved in.\n\n"
         << optionLine ("--genre G", "only this genre: " + utf8 (cb::Library::usersGenre()) + ", " + genres.joinIntoString (", ")).toStdString()
         << optionLine ("--mood M", "only entries with this mood: " + moods.joinIntoString (", ")).toStdString()
         << optionLine ("--search TEXT", "part of the name, or of a chord name in the key (any case);").toStdString()
         << optionLine ("", "or numerals in a row, such as \"ii V I\" or \"i-bVI\" (case counts, extensions ignored)").toStdString()
         << optionLine ("--key K", "key for chord names and search: " + acceptedValues (parameter (processor, "root"))
-                                      + "; default " + defaultText (parameter (processor, "root"))).toStdString();
+                                      + "; default " + defaultText (parameter (processor, "root"))).toStdString()
+        << optionLine ("--complexity C", "chord names and search with this complexity, as render plays them: "
+                                             + acceptedValues (parameter (processor, "complexity"))
+                                             + "; default " + defaultText (parameter (processor, "complexity"))).toStdString();
 }
 
 void printRenderHelp (std::ostream& out)
@@ -217,17 +227,17 @@ std::string oneColumn (const std::string& text)
     return column;
 }
 
-/** Writes the entry's line when it matches: id, name, chord names, numerals,
-    and "(mine)" for the user's own. */
-bool listEntry (const cb::LibraryEntry& entry, int key, const ListFilter& filter, std::ostream& out)
+/** Writes the entry's line when it matches: id, name, chord names as render
+    plays them at the complexity, numerals, and "(mine)" for the user's own. */
+bool listEntry (const cb::LibraryEntry& entry, int key, int complexity, const ListFilter& filter, std::ostream& out)
 {
-    if (! cb::matchesFilter (entry, filter.genre, filter.mood, filter.query, key, 0)) // the chords as written, as listed below
+    if (! cb::matchesFilter (entry, filter.genre, filter.mood, filter.query, key, complexity))
         return false;
 
     juce::StringArray names, numerals;
     for (const auto& chord : entry.chords)
     {
-        names.add (utf8 (cb::chordNameInKey (chord, key, entry.scale)));
+        names.add (utf8 (cb::heardChordName (chord, key, entry.scale, complexity)));
         numerals.add (chord.roman.empty() ? String ("?") : utf8 (chord.roman));
     }
     out << entry.id << '\t' << oneColumn (entry.name) << '\t' << names.joinIntoString (" - ") << '\t'
@@ -262,23 +272,30 @@ int runList (ArgReader& reader, std::ostream& out, std::ostream& err)
             auto& root = parameter (processor, "root");
             setParameter (processor, "root", parameterValueFromText (root, "--key", utf8 (reader.value (arg, acceptedValues (root)))));
         }
+        else if (arg == "--complexity")
+        {
+            auto& complexity = parameter (processor, "complexity");
+            setParameter (processor, "complexity",
+                          parameterValueFromText (complexity, "--complexity", utf8 (reader.value (arg, acceptedValues (complexity)))));
+        }
         else
-            throw UsageError ("unknown option \"" + arg + "\" for list; accepted: --genre, --mood, --search, --key, --help");
+            throw UsageError ("unknown option \"" + arg + "\" for list; accepted: --genre, --mood, --search, --key, --complexity, --help");
     }
 
-    const int key = processor.paramValues().root;
+    const auto values = processor.paramValues();
     int count = 0;
     for (const auto& entry : VantorChordsProcessor::library().entries)
-        if (listEntry (entry, key, { genre, mood, query }, out))
+        if (listEntry (entry, values.root, values.complexity, { genre, mood, query }, out))
             ++count;
 
-    // The user's own follow, in the key each was saved in; a damaged file is
-    // kept aside by the storage and reported in one line.
+    // The user's own follow, in the key each was saved in. What the storage
+    // has to say (a file it could not read, a damaged one kept aside, entries
+    // this version cannot read) is one line; it leaves the file as it is.
     const cb::UserLibraryFile mine;
     if (mine.notice().isNotEmpty())
         err << "vantor-chords: " << mine.notice() << '\n';
     for (const auto& entry : mine.entries())
-        if (listEntry (entry, entry.key.value_or (key), { genre, mood, query }, out))
+        if (listEntry (entry, entry.key.value_or (values.root), values.complexity, { genre, mood, query }, out))
             ++count;
 
     if (count == 0)
@@ -486,16 +503,26 @@ int run (const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 printListHelp (out);
             else if (rest[0] == "render")
                 printRenderHelp (out);
+            else if (rest[0] == "suggest")
+                printSuggestHelp (out);
+            else if (rest[0] == "analyze" || rest[0] == "import")
+                return rest[0] == "analyze" ? runAnalyze ({ "--help" }, out) : runImport ({ "--help" }, out, err);
             else
-                throw UsageError ("help: unknown command \"" + rest[0] + "\"; accepted: list, render");
+                throw UsageError ("help: unknown command \"" + rest[0] + "\"; accepted: list, render, suggest, analyze, import");
             return exitOk;
         }
         if (args[0] == "list")
             return runList (reader, out, err);
         if (args[0] == "render")
             return runRender (reader, out, err);
+        if (args[0] == "suggest")
+            return runSuggest (rest, out, err);
+        if (args[0] == "analyze")
+            return runAnalyze (rest, out);
+        if (args[0] == "import")
+            return runImport (rest, out, err);
 
-        throw UsageError ("unknown command \"" + args[0] + "\"; accepted: list, render, help");
+        throw UsageError ("unknown command \"" + args[0] + "\"; accepted: list, render, suggest, analyze, import, help");
     }
     catch (const UsageError& e)
     {

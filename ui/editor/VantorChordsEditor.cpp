@@ -49,6 +49,8 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
       strip (owner),
       library (owner),
       hostHint (owner.wrapperType),
+      heardChord (owner),
+      importPrompt (owner),
       vblank (this, [this] { frameCallback (juce::Time::getMillisecondCounterHiRes() * 0.001); })
 {
     // The children exist before the look-and-feel arrives, so all inherit it.
@@ -63,6 +65,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     content.addAndMakeVisible (voicing);
     content.addAndMakeVisible (style);
     content.addAndMakeVisible (strip);
+    content.addAndMakeVisible (heardChord); // under the library drawer, which covers it
     content.addChildComponent (library);
     content.addAndMakeVisible (hostHint);
     if (processorRef.isStandalone())
@@ -73,6 +76,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
         deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
         content.addChildComponent (*deviceNotice);
     }
+    content.addChildComponent (importPrompt);
     content.addAndMakeVisible (focusRing);
     addAndMakeVisible (sizeCorner);
 
@@ -234,9 +238,12 @@ void VantorChordsEditor::layOutContent()
     const auto panelsH = juce::jmin (available, 196);
     available -= panelsH;
 
-    pads.setBounds (20, headerH + 18, innerWidth, available - juce::jmin (available, 16));
-
+    // The pads' source switch takes the row above them: the grid starts
+    // closer to the header and ends closer to the panels.
+    const auto padsTop = headerH + juce::jmin (available, 10);
     const auto panelsY = headerH + 18 + available;
+    pads.setBounds (20, padsTop, innerWidth, juce::jmax (0, panelsY - juce::jmin (available, 12) - padsTop));
+
     const auto voicingW = juce::jmin (innerWidth, 400);
     voicing.setBounds (20, panelsY, voicingW, panelsH);
     const auto gap = juce::jmin (12, innerWidth - voicingW);
@@ -256,6 +263,10 @@ void VantorChordsEditor::layOutContent()
                                  DeviceNotice::preferredWidth, DeviceNotice::preferredHeight);
     }
     hostHint.setBounds (x0, 0, header.undoButton.getX() - 16 - x0, headerHeight);
+    // The heard chord takes the line between the header and the pads, on the right.
+    heardChord.setBounds (juce::jmax (0, w - 20 - HeardChordReadout::preferredWidth), headerH + 1,
+                          juce::jmin (w, HeardChordReadout::preferredWidth), juce::jmin (16, rest));
+    importPrompt.setBounds (content.getLocalBounds());
     focusRing.setBounds (content.getLocalBounds());
 }
 
@@ -434,7 +445,11 @@ void VantorChordsEditor::visibilityChanged()
 
 void VantorChordsEditor::installCallbacks()
 {
-    strip.onSelectionChanged = [this] (int index) { voicing.setSelectedSlot (index); };
+    strip.onSelectionChanged = [this] (int index)
+    {
+        voicing.setSelectedSlot (index);
+        pads.followSelection (index);
+    };
     voicing.onChanged = [this] { strip.refresh(); };
     header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
     header.onUndo = [this] { undo(); };
@@ -443,6 +458,9 @@ void VantorChordsEditor::installCallbacks()
     library.onClose = [this] { closeLibrary(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
     strip.onBeforePlay = [this] { endLibraryPreview(); };
+    strip.onMidiFileDropped = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
+    library.onImportFile = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
+    importPrompt.onClosed = [this] { focusHome().grabKeyboardFocus(); };
 }
 
 void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)

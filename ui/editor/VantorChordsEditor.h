@@ -4,6 +4,7 @@
 #include "ui/editor/DeviceNotice.h"
 #include "ui/editor/EditorSizeCorner.h"
 #include "ui/editor/EditorSizeLimits.h"
+#include "ui/editor/HeardChordReadout.h"
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
@@ -12,6 +13,7 @@
 #include "ui/panels/StylePanel.h"
 #include "ui/panels/VoicingPanel.h"
 #include "ui/strip/ChordStrip.h"
+#include "ui/strip/MidiDropPrompt.h"
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/widgets/FocusRing.h"
 
@@ -123,8 +125,10 @@ public:
     ChordStrip strip;
     LibraryDrawer library;
     HostHint hostHint;
+    HeardChordReadout heardChord;
     std::unique_ptr<StandaloneBar> standaloneBar; // the Standalone app only
     std::unique_ptr<DeviceNotice> deviceNotice;   // the Standalone app only
+    MidiDropPrompt importPrompt;                  // a MIDI file's chords, offered
     FocusRing focusRing { *this };
     EditorSizeCorner sizeCorner { *this, sizeLimits };
 

@@ -16,6 +16,7 @@
 #include "ui/library/LibraryDrawerPanelLayer.h"
 #include "ui/library/LibraryDrawerBlur.h"
 #include "ui/library/LibraryDrawerRow.h"
+#include "ui/library/LibraryListModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ constexpr float previewStartGrace = 0.15f; // the audio thread may report "stopp
 constexpr int backdropBlurSize = 9;
 constexpr float backdropBlurRadius = 2.6f;
 constexpr int moodListBottomMargin = 8;    // the least space kept under the mood list
-constexpr int actionWidth = 72;            // SAVE and EXPORT
+constexpr int actionWidth = 72;            // SAVE, EXPORT and IMPORT
 constexpr int actionGap = 8;
 
 /** A quarter of a backdrop dimension; tiny results become a single pixel. */
@@ -82,6 +83,7 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
     panel.addAndMakeVisible (searchBox);
     panel.addAndMakeVisible (saveButton);
     panel.addAndMakeVisible (exportButton);
+    panel.addAndMakeVisible (importButton);
     panel.addAndMakeVisible (listBox);
     addAndMakeVisible (panel);
     addChildComponent (prompt);
@@ -90,6 +92,22 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
     exportButton.setTitle ("Export the strip as a MIDI file");
     saveButton.onClick = [this] { askSave(); };
     exportButton.onClick = [this] { exportStrip(); };
+    importButton.setTitle ("Import the chords of a MIDI file");
+    importButton.onClick = [this]
+    {
+        if (chooseImportFile)
+            chooseImportFile ([this] (const juce::File& file) { if (onImportFile) onImportFile (file); });
+    };
+    chooseImportFile = [this] (std::function<void (const juce::File&)> chosen)
+    {
+        importChooser = std::make_unique<juce::FileChooser> ("Import the chords of a MIDI file", juce::File(), "*.mid;*.midi;*.smf");
+        const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+        importChooser->launchAsync (chooserFlags, [chosen] (const juce::FileChooser& chooser)
+        {
+            if (const auto file = chooser.getResult(); file != juce::File())
+                chosen (file);
+        });
+    };
     chooseExportFile = [this] (const juce::File& suggested, std::function<void (const juce::File&)> chosen)
     {
         exportChooser = std::make_unique<juce::FileChooser> ("Export the progression as a MIDI file", suggested, "*.mid");
@@ -167,9 +185,9 @@ void LibraryDrawer::resized()
 
 void LibraryDrawer::layoutTopBar (int x, int width, int height)
 {
-    // The search box gives up room to SAVE and EXPORT on narrow panels.
-    const auto actionsW = 2 * actionWidth + 2 * actionGap;
-    const auto searchW = juce::jlimit (0, 340, width - actionsW);
+    // The search box gives up room to SAVE, EXPORT and IMPORT on narrow panels.
+    const auto actionsW = 3 * actionWidth + 3 * actionGap;
+    const auto searchW = juce::jlimit (0, 260, width - actionsW);
     searchBox.setBounds (x, 16, searchW, height);
 
     const auto buttonH = juce::jmin (height, 28);
@@ -177,6 +195,8 @@ void LibraryDrawer::layoutTopBar (int x, int width, int height)
     saveButton.setBounds (x + searchW + actionGap, buttonY, juce::jmin (actionWidth, juce::jmax (0, width - searchW - actionGap)), buttonH);
     exportButton.setBounds (saveButton.getRight() + actionGap, buttonY,
                             juce::jmin (actionWidth, juce::jmax (0, x + width - saveButton.getRight() - actionGap)), buttonH);
+    importButton.setBounds (exportButton.getRight() + actionGap, buttonY,
+                            juce::jmin (actionWidth, juce::jmax (0, x + width - exportButton.getRight() - actionGap)), buttonH);
 }
 
 void LibraryDrawer::paint (juce::Graphics& g)
@@ -437,19 +457,7 @@ cb::ParamValues LibraryDrawer::valuesAfterLoading (const cb::LibraryEntry& entry
 
 void LibraryDrawer::refilter (bool scrollToTop)
 {
-    const auto genre = genreList.selectedText().toStdString();
-    const auto mood = moodList.selectedText().toStdString();
-    const auto query = cb::lowerCase (searchBox.getText().trim().toStdString());
-    const auto values = processor.paramValues();
-
-    std::vector<const cb::LibraryEntry*> matches;
-    // The user's own are searched in the key they load in, as their rows name them.
-    for (const auto& entry : userEntries)
-        if (cb::matchesFilter (entry, genre, mood, query, entry.key.value_or (values.root), values.complexity))
-            matches.push_back (&entry);
-    for (const auto& entry : VantorChordsProcessor::library().entries)
-        if (cb::matchesFilter (entry, genre, mood, query, values.root, values.complexity))
-            matches.push_back (&entry);
+    auto matches = LibraryListModel::rows (userEntries, VantorChordsProcessor::library().entries, currentQuery());
 
     if (matches != filtered)
     {
@@ -467,20 +475,16 @@ void LibraryDrawer::refilter (bool scrollToTop)
     panel.repaint();
 }
 
+LibraryListModel::Query LibraryDrawer::currentQuery() const
+{
+    const auto values = processor.paramValues();
+    return { genreList.selectedText().toStdString(), moodList.selectedText().toStdString(), searchBox.getText(),
+             values.root, values.complexity };
+}
+
 juce::String LibraryDrawer::countText() const
 {
-    juce::StringArray parts;
-    if (genreList.selected >= 0)
-        parts.add (genreList.selectedText());
-    if (moodList.selected >= 0)
-        parts.add (moodList.selectedText());
-    const auto search = searchBox.getText().trim();
-    if (search.isNotEmpty())
-        parts.add (juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + search + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d")));
-    if (parts.isEmpty())
-        parts.add ("All progressions");
-
-    return parts.joinIntoString (dot) + dot + juce::String ((int) filtered.size());
+    return LibraryListModel::countText (currentQuery(), filtered.size(), dot);
 }
 
 // ---- rows ------------------------------------------------------------------------------
@@ -544,7 +548,7 @@ void LibraryDrawer::startPreview (const cb::LibraryEntry& entry)
     const auto voicing = cb::voicingFor (values);
     const auto voiced = cb::voiceStrip (strip, values.root, entry.scale, juce::jlimit (0, 3, values.complexity), voicing);
     const auto chords = cb::generateEvents (voiced, cb::styleFor (values, values.seed));
-    cb::PlayedNotes played { chords, cb::bassMarks (chords, voiced) }; // the bass channel hears previews too
+    cb::NotesWithBass played { chords, cb::bassMarks (chords, voiced) }; // the bass channel hears previews too
     if (values.topline)
         cb::appendSorted (played, cb::melodyEvents (strip, values.root, voicing.octave));
 

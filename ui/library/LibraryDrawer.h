@@ -5,6 +5,10 @@
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
+#include "ui/library/ClickGesture.h"
+#include "ui/library/LibraryFilterList.h"
+#include "ui/library/LibraryListModel.h"
+#include "ui/library/LibrarySearchBox.h"
 #include "ui/library/SaveProgressionPrompt.h"
 #include "ui/widgets/AnimatedTextButton.h"
 
@@ -47,90 +51,8 @@ class LibraryDrawer : public juce::Component,
                       public juce::ChangeListener
 {
 public:
-    /** Tells a click from a drag by how far the mouse went from the press,
-        however long the press was held: JUCE's mouseWasDraggedSinceMouseDown
-        also counts a press held longer than its drag time as a drag, which
-        made slow clicks do nothing. */
-    class ClickGesture
-    {
-    public:
-        /** Pixels from the press that end a click: where the strip's DRAG
-            button starts a drag and JUCE's own drag detection starts. */
-        static constexpr int travel = 4;
-
-        void pressed() noexcept { moved = false; }
-        void dragged (const juce::MouseEvent& e) noexcept { moved = moved || isAway (e); }
-
-        /** Whether the release ends a click: the mouse never went `travel` or more from the press. */
-        bool isClick (const juce::MouseEvent& release) const noexcept { return ! moved && ! isAway (release); }
-
-    private:
-        static bool isAway (const juce::MouseEvent& e) noexcept
-        {
-            return juce::roundToInt (e.position.getDistanceFrom (e.mouseDownPosition)) >= travel;
-        }
-
-        bool moved = false;
-    };
-
-    /** A titled column of filter items; a click selects an item, a second
-        click on the selected one clears the filter. */
-    class FilterList : public juce::Component,
-                       public Animated
-    {
-    public:
-        static constexpr int titleHeight = 24; // the items start below the title
-        static constexpr int itemHeight = 17; // ten genres and eight moods fit the editor's drawer
-
-        FilterList (const juce::String& listTitle, const std::vector<std::string>& itemTexts);
-
-        void mouseMove (const juce::MouseEvent& e) override;
-        void mouseExit (const juce::MouseEvent& e) override;
-        void mouseDown (const juce::MouseEvent& e) override;
-        void mouseDrag (const juce::MouseEvent& e) override;
-        void mouseUp (const juce::MouseEvent& e) override;
-        void paint (juce::Graphics& g) override;
-        bool tickAnimations (float dt) override;
-
-        /** The selected item's text; empty when nothing is selected. */
-        juce::String selectedText() const;
-
-        /** Called after a click changed the selection. */
-        std::function<void()> onChange;
-
-        juce::String title;
-        juce::StringArray items;
-        int selected = -1;
-        int hovered = -1;
-        std::vector<cb::Anim> selectedAmounts;
-        std::vector<cb::Anim> hoverAmounts;
-        ClickGesture click;
-        bool ticked = false;
-
-    private:
-        /** The item under a y position, or -1. */
-        int itemAt (int y) const;
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilterList)
-    };
-
-    /** The single-line search field with its magnifier and animated frame. */
-    class SearchBox : public juce::TextEditor,
-                      public Animated
-    {
-    public:
-        SearchBox();
-
-        void paint (juce::Graphics& g) override;
-        void paintOverChildren (juce::Graphics& g) override;
-        bool tickAnimations (float dt) override;
-
-        cb::Anim focus;
-        cb::Anim hover;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SearchBox)
-    };
+    using FilterList = LibraryFilterList;
+    using SearchBox = LibrarySearchBox;
 
     /** One progression of the list (declared in LibraryDrawerRow.h). */
     class Row;
@@ -226,6 +148,9 @@ public:
     /** The count line: the active filters and search, then the match count. */
     juce::String countText() const;
 
+    /** The filters, the search and the current key and complexity. */
+    LibraryListModel::Query currentQuery() const;
+
     /** Plays the entry once, in its own scale, with the current voicing and
         style, in place of the strip's sequence. */
     void startPreview (const cb::LibraryEntry& entry);
@@ -268,16 +193,29 @@ public:
     void exportStrip();
 
     /** Writes the whole strip's MIDI file, the same bytes as DRAG MIDI, to
-        the file; returns whether it was written (an error shows otherwise). */
+        the file; returns whether it was written. The status line says
+        where it went, or what failed. */
     bool writeExport (const juce::File& target);
 
-    /** The file name EXPORT offers: the DRAG MIDI file's. */
+    /** The file name EXPORT offers: the cards' names in plain ASCII
+        (cb::exportFileName). */
     juce::String exportFileName() const;
+
+    /** After SAVE: clears the filters and the search when they hide the
+        saved row, highlights it, scrolls to it and says so in the status line. */
+    void showSavedRow (const cb::LibraryEntry& saved);
 
     /** Asks for the file to export to, starting at the suggested one, and
         calls back with the choice (not at all when cancelled). A save-mode
         juce::FileChooser unless replaced. */
     std::function<void (const juce::File& suggested, std::function<void (const juce::File&)> chosen)> chooseExportFile;
+
+    /** Asks for a MIDI file to import and calls back with it (not at all
+        when cancelled). An open-mode juce::FileChooser unless replaced. */
+    std::function<void (std::function<void (const juce::File&)> chosen)> chooseImportFile;
+
+    /** IMPORT chose a file: the editor offers its chords. */
+    std::function<void (const juce::File&)> onImportFile;
 
     /** Shows a notice or an error in the line under the list; empty hides it. */
     void setStatus (const juce::String& text);
@@ -292,6 +230,7 @@ public:
     SearchBox searchBox;
     AnimatedTextButton saveButton { "SAVE" };
     AnimatedTextButton exportButton { "EXPORT" };
+    AnimatedTextButton importButton { "IMPORT" };
     juce::ListBox listBox;
     SaveProgressionPrompt prompt;
 
@@ -354,6 +293,7 @@ private:
     void layoutTopBar (int x, int width, int height);
 
     std::unique_ptr<juce::FileChooser> exportChooser;
+    std::unique_ptr<juce::FileChooser> importChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
 };

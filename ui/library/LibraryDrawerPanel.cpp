@@ -22,7 +22,7 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
 
     const auto search = drawer.searchBox.getBounds();
     const auto list = drawer.listBox.getBounds();
-    const auto countLeft = (float) search.getRight() + 12.0f;
+    const auto countLeft = (float) juce::jmax (search.getRight(), drawer.importButton.getRight()) + 12.0f;
     const juce::Rectangle<float> countArea (countLeft, (float) search.getY(),
                                             juce::jmax (0.0f, (float) list.getRight() - 6.0f - countLeft), (float) search.getHeight());
     g.setFont (Theme::uiFont (12.0f, "Regular", 0.02f));

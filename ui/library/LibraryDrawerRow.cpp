@@ -69,19 +69,9 @@ void LibraryDrawer::Row::mouseExit (const juce::MouseEvent&)
     }
 }
 
-void LibraryDrawer::Row::mouseDown (const juce::MouseEvent&)
+void LibraryDrawer::Row::clicked (const juce::MouseEvent& e)
 {
-    click.pressed();
-}
-
-void LibraryDrawer::Row::mouseDrag (const juce::MouseEvent& e)
-{
-    click.dragged (e);
-}
-
-void LibraryDrawer::Row::mouseUp (const juce::MouseEvent& e)
-{
-    if (entry == nullptr || ! click.isClick (e) || ! getLocalBounds().contains (e.getPosition()))
+    if (entry == nullptr || ! getLocalBounds().contains (e.getPosition()))
         return;
 
     const auto& chosen = *entry;

@@ -8,7 +8,7 @@
     the name with its numerals, the genre, and the round preview button on the
     left. The list box recycles rows as it scrolls; a row with a null entry
     shows nothing. */
-class LibraryDrawer::Row : public juce::Component,
+class LibraryDrawer::Row : public ClickableComponent,
                            public Animated
 {
 public:
@@ -19,9 +19,6 @@ public:
 
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     bool tickAnimations (float dt) override;
 
@@ -51,9 +48,10 @@ public:
     float progress = 0.0f; // 0..1 through the preview
     bool overButton = false;
     bool ticked = false;
-    ClickGesture click;
 
 private:
+    void clicked (const juce::MouseEvent& e) override;
+
     /** The entry's chords as the strip names them once the entry is loaded,
         joined by dashes: the text of the chords line. */
     juce::String chordsText() const;

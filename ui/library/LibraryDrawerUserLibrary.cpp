@@ -4,6 +4,8 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/library/LibraryDrawer.h"
 
+#include <algorithm>
+
 // The drawer's part in the user's own progressions and in EXPORT: prompts,
 // row actions and the file chooser; cb::UserLibraryFile does the files.
 
@@ -73,11 +75,39 @@ void LibraryDrawer::askSave()
         }
         // The strip is the progression just saved.
         loadedEntry = userEntries.empty() ? nullptr : &userEntries.front();
+        if (loadedEntry != nullptr)
+            showSavedRow (*loadedEntry);
         grabKeyboardFocus();
         return juce::String();
     };
     prompt.onCancel = [this] { grabKeyboardFocus(); };
     prompt.show ("Save to My progressions", names.joinIntoString (dash), "SAVE");
+}
+
+void LibraryDrawer::showSavedRow (const cb::LibraryEntry& saved)
+{
+    // A search or a filter that hides the new row gives way to it.
+    const auto shown = [&] { return std::find (filtered.begin(), filtered.end(), &saved) != filtered.end(); };
+    const auto cleared = ! shown();
+    if (cleared)
+    {
+        genreList.selected = -1;
+        moodList.selected = -1;
+        genreList.repaint();
+        moodList.repaint();
+        searchBox.setText ({}, juce::dontSendNotification);
+        refilter (true);
+    }
+
+    const auto row = (int) std::distance (filtered.begin(), std::find (filtered.begin(), filtered.end(), &saved));
+    if (row < (int) filtered.size())
+    {
+        listBox.selectRow (row);
+        listBox.scrollToEnsureRowIsOnscreen (row);
+    }
+
+    const auto name = "\"" + juce::String::fromUTF8 (saved.name.c_str(), (int) saved.name.size()) + "\"";
+    setStatus ("Saved " + name + " to My progressions" + (cleared ? juce::String (", filters cleared to show it.") : "."));
 }
 
 void LibraryDrawer::askRename (const cb::LibraryEntry& entry)
@@ -117,9 +147,18 @@ void LibraryDrawer::deleteClicked (const cb::LibraryEntry& entry)
 
 juce::String LibraryDrawer::exportFileName() const
 {
-    const auto values = processor.paramValues();
-    return cb::legalFileName (cb::exportName (processor.strip, values, cb::ExportTarget::strip())) + ".mid";
+    return cb::exportFileName (processor.strip, processor.paramValues());
 }
+
+namespace
+{
+/** A path as the status line shows it: under the home folder as "~/...". */
+juce::String shownPath (const juce::File& file)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    return file.isAChildOf (home) ? "~/" + file.getRelativePathFrom (home) : file.getFullPathName();
+}
+} // namespace
 
 void LibraryDrawer::exportStrip()
 {
@@ -154,7 +193,7 @@ bool LibraryDrawer::writeExport (const juce::File& target)
         setStatus ("Could not write \"" + target.getFullPathName() + "\".");
         return false;
     }
-    setStatus ({});
+    setStatus ("Exported to " + shownPath (target));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Naming.h"
 #include "engine/Voicing.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "ui/pads/PadDragPayload.h"
 #include "ui/theme/Theme.h"
 #include "ui/widgets/PixelScale.h"
 
@@ -15,6 +16,7 @@ constexpr float corner = 7.0f;
 constexpr int glowRings = 7;
 constexpr float fadeDrift = 3.0f; // pixels a text travels while it fades
 constexpr float visible = 0.001f;
+constexpr float reasonLift = 6.0f; // pixels the name and numeral rise above a reason
 
 /** Draws the two texts of a cross-fade with draw (text, alpha factor,
     vertical offset): the outgoing text drifts up as it leaves, the incoming
@@ -131,15 +133,7 @@ juce::var PadGrid::Pad::dragPayload() const
 
     // The written chord travels, so that the strip stores it without the
     // complexity; the name is only for the strip's phantom card.
-    const auto& chord = *owner.pressedChord;
-    juce::DynamicObject::Ptr payload (new juce::DynamicObject());
-    payload->setProperty ("padChord", true);
-    payload->setProperty ("root", chord.rootOffset);
-    payload->setProperty ("quality", static_cast<int> (chord.quality));
-    payload->setProperty ("bass", chord.bassOffset);
-    payload->setProperty ("roman", juce::String::fromUTF8 (chord.roman.c_str()));
-    payload->setProperty ("name", heldChordName());
-    return juce::var (payload.get());
+    return PadDragPayload::make (*owner.pressedChord, heldChordName());
 }
 
 juce::ScaledImage PadGrid::Pad::dragImage()
@@ -198,6 +192,13 @@ bool PadGrid::Pad::tickAnimations (float dt)
     changed = keyShown.tick (dt) || changed;
     changed = name.mix.tick (dt) || changed;
     changed = roman.mix.tick (dt) || changed;
+
+    reasonShown.target = reason.to.isNotEmpty() ? 1.0f : 0.0f;
+    if (! reasonFollowed)
+        reasonShown.value = reasonShown.target;
+    reasonFollowed = true;
+    changed = reason.mix.tick (dt) || changed;
+    changed = reasonShown.tick (dt) || changed;
     return changed;
 }
 
@@ -206,7 +207,8 @@ void PadGrid::Pad::paint (juce::Graphics& g)
     const auto w = getWidth();
     const auto h = getHeight();
     const juce::Rectangle<float> card (0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f);
-    const auto cy = (float) (h - 1) / 2.0f + 0.5f;
+    // A reason below the numeral lifts both to keep the three lines centred.
+    const auto cy = (float) (h - 1) / 2.0f + 0.5f - reasonLift * reasonShown.value;
     const auto p = press.value;
     const auto hv = hover.value;
 
@@ -244,6 +246,15 @@ void PadGrid::Pad::paint (juce::Graphics& g)
         g.setColour (numeralColour.withMultipliedAlpha (factor));
         g.drawText (text, juce::Rectangle<float> (0.5f, cy + 7.0f + offset, (float) w - 1.0f, 14.0f),
                     juce::Justification::centred, false);
+    });
+
+    g.setFont (Theme::uiFont (9.5f, "Regular", 0.03f));
+    const auto reasonColour = Theme::dim.interpolatedWith (Theme::accent, 0.45f + 0.4f * p);
+    drawCrossFade (reason, [&] (const juce::String& text, float factor, float offset)
+    {
+        g.setColour (reasonColour.withMultipliedAlpha (factor * 0.9f));
+        g.drawText (text, juce::Rectangle<float> (4.0f, cy + 22.0f + offset, (float) w - 8.0f, 12.0f),
+                    juce::Justification::centred, true);
     });
 
     paintKeyLabel (g);

@@ -9,7 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** One chord pad of the grid. It shows the chord of palette entry `index`
-    (name above its numeral), sounds that chord while the mouse button is
+    (name above its numeral, and the reason it is offered below them), sounds that chord while the mouse button is
     held, and turns into a drag of the chord towards the strip once the
     pointer has moved 6 pixels. Message thread only. */
 class PadGrid::Pad : public juce::Component,
@@ -58,6 +58,8 @@ public:
     int index;
     FadeText name;
     FadeText roman;
+    FadeText reason;        // why a Next or Colour pad is offered; empty on In key
+    cb::Anim reasonShown;   // lifts the name and numeral to make room for the reason
     cb::Anim press;
     cb::Anim hover;
     cb::Anim keyShown;      // the key label's fade
@@ -72,6 +74,7 @@ private:
 
     bool lit = false;
     bool keysFollowed = false; // the first frame shows the labels at once
+    bool reasonFollowed = false; // and the room for a reason
 
     /** Where the name goes, with its top at 0. */
     juce::Rectangle<float> nameBox() const;

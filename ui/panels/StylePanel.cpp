@@ -54,10 +54,10 @@ StylePanel::StylePanel (VantorChordsProcessor& owner)
     fillAndAttach (rhythmBox, "rhythm", rhythmAttachment);
     fillAndAttach (arpBox, "arp", arpAttachment);
     fillAndAttach (rateBox, "rate", rateAttachment);
-    gateAttachment = std::make_unique<SliderAttachment> (processor.apvts, "gate", gateKnob.slider);
-    swingAttachment = std::make_unique<SliderAttachment> (processor.apvts, "swing", swingKnob.slider);
-    octavesAttachment = std::make_unique<SliderAttachment> (processor.apvts, "arpOctaves", octavesKnob.slider);
-    humanizeAttachment = std::make_unique<SliderAttachment> (processor.apvts, "humanize", humanizeKnob.slider);
+    gateKnob.attach (processor.apvts, "gate");
+    swingKnob.attach (processor.apvts, "swing");
+    octavesKnob.attach (processor.apvts, "arpOctaves");
+    humanizeKnob.attach (processor.apvts, "humanize");
 
     gateKnob.format = percent;
     swingKnob.format = percent;

@@ -119,16 +119,11 @@ public:
 
 private:
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
     std::unique_ptr<ComboBoxAttachment> rhythmAttachment;
     std::unique_ptr<ComboBoxAttachment> arpAttachment;
     std::unique_ptr<ComboBoxAttachment> rateAttachment;
-    std::unique_ptr<SliderAttachment> gateAttachment;
-    std::unique_ptr<SliderAttachment> swingAttachment;
-    std::unique_ptr<SliderAttachment> octavesAttachment;
-    std::unique_ptr<SliderAttachment> humanizeAttachment;
     std::unique_ptr<ButtonAttachment> toplineAttachment;
 
 public:

@@ -62,9 +62,9 @@ juce::Colour withAlpha (juce::Colour c, float alpha)
 VoicingPanel::VoicingPanel (VantorChordsProcessor& owner) : processor (owner)
 {
     attachVoicing();
-    spreadAttachment = std::make_unique<SliderAttachment> (processor.apvts, "spread", spreadKnob.slider);
-    octaveAttachment = std::make_unique<SliderAttachment> (processor.apvts, "octave", octaveKnob.slider);
-    complexityAttachment = std::make_unique<SliderAttachment> (processor.apvts, "complexity", complexityKnob.slider);
+    spreadKnob.attach (processor.apvts, "spread");
+    octaveKnob.attach (processor.apvts, "octave");
+    complexityKnob.attach (processor.apvts, "complexity");
 
     voicingKnob.format = inversionText;
     spreadKnob.format = spreadText;

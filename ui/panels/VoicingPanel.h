@@ -80,9 +80,6 @@ private:
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 
     std::unique_ptr<SliderAttachment> inversionAttachment; // only while no slot is selected
-    std::unique_ptr<SliderAttachment> spreadAttachment;
-    std::unique_ptr<SliderAttachment> octaveAttachment;
-    std::unique_ptr<SliderAttachment> complexityAttachment;
     std::unique_ptr<ButtonAttachment> voiceLeadingAttachment;
 
 public:

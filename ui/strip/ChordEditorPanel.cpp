@@ -1,9 +1,11 @@
 #include "ui/strip/ChordEditorPanel.h"
 
 #include "engine/ChordNumeral.h"
+#include "engine/Complexity.h"
 #include "engine/Naming.h"
 #include "engine/PitchClass.h"
 #include "engine/Quality.h"
+#include "library/StripVoicing.h"
 #include "ui/theme/Theme.h"
 #include "ui/widgets/FocusRing.h"
 
@@ -93,6 +95,7 @@ struct ChordEditorPanel::Choices
 
     int tonic = 0;
     cb::Scale scale = cb::Scale::Major;
+    int complexity = 0;   // the COMPLEXITY knob's level, which the chord is heard with
     cb::RelChord given;   // as set; its numeral stays while root and quality do
     cb::RelChord current;
 };
@@ -164,9 +167,26 @@ void ChordEditorPanel::chosen()
         onChange (chord());
 }
 
+void ChordEditorPanel::setComplexity (int level)
+{
+    if (level == choices->complexity)
+        return;
+    choices->complexity = level;
+    refresh();
+}
+
 juce::String ChordEditorPanel::titleName() const
 {
-    return Theme::pretty (utf8 (cb::chordNameInKey (chord(), choices->tonic, choices->scale)));
+    // As the card names it and the strip plays it.
+    return Theme::pretty (utf8 (cb::heardChordName (chord(), choices->tonic, choices->scale, choices->complexity)));
+}
+
+juce::String ChordEditorPanel::complexityNote() const
+{
+    const auto chosen = chord();
+    if (cb::applyComplexity (chosen, choices->scale, choices->complexity).quality == chosen.quality)
+        return {};
+    return Theme::pretty (utf8 (cb::chordNameInKey (chosen, choices->tonic, choices->scale))) + " + COMPLEXITY";
 }
 
 juce::String ChordEditorPanel::titleNumeral() const
@@ -226,7 +246,8 @@ void ChordEditorPanel::refresh()
         button->setToggleState (offset == c.current.bassOffset, juce::dontSendNotification);
     }
 
-    setDescription (titleName() + ", " + titleNumeral());
+    const auto note = complexityNote();
+    setDescription (titleName() + ", " + titleNumeral() + (note.isEmpty() ? juce::String() : ", " + note));
     repaint();
 }
 
@@ -359,9 +380,17 @@ void ChordEditorPanel::paintTitle (juce::Graphics& g)
     g.drawText (name, line, juce::Justification::centredLeft, false);
     line.removeFromLeft (nameFont.getStringWidthFloat (name) + 10.0f);
 
-    g.setFont (Theme::uiFont (13.5f, "Semibold", 0.04f));
+    const auto numeralFont = Theme::uiFont (13.5f, "Semibold", 0.04f);
+    const auto numeral = titleNumeral();
+    g.setFont (numeralFont);
     g.setColour (Theme::accent);
-    g.drawText (titleNumeral(), line, juce::Justification::centredLeft, false);
+    g.drawText (numeral, line, juce::Justification::centredLeft, false);
+    line.removeFromLeft (numeralFont.getStringWidthFloat (numeral) + 14.0f);
+
+    // The quality chosen below is less than what is heard: say where the rest comes from.
+    g.setFont (captionFont());
+    g.setColour (Theme::dim);
+    g.drawText (complexityNote(), line, juce::Justification::centredLeft, false);
 
     g.setFont (captionFont());
     g.setColour (Theme::dim);

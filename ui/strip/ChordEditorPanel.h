@@ -10,7 +10,7 @@
 #include <memory>
 
 /** The compact chord editor shown over the chord strip: a title with the
-    chord's name and numeral, and three rows of choices (root, quality and
+    chord's name as heard and its numeral, and three rows of choices (root, quality and
     slash bass) spelled in the key. Every click reports the new chord at
     once; Return commits, Escape cancels. Message thread only. */
 class ChordEditorPanel : public juce::Component
@@ -21,6 +21,8 @@ public:
 
     /** The key the choices are spelled and numbered in (key 0..11 = tonic pitch class, the processor's `root` param). */
     void setKey (int key, cb::Scale scale);
+    /** The COMPLEXITY level (0..3) the chord is heard with, which the title shows. */
+    void setComplexity (int level);
     /** Shows chord as the current choice (root, quality, bass); does not call onChange. */
     void setChord (const cb::RelChord& chord);
     /** The chord the choices make now, with its numeral in `roman`. */
@@ -47,9 +49,13 @@ public:
     juce::Button* qualityButton (int quality) const;
     juce::Button* bassButton (int bassOffset) const;
 
-    /** The title line as drawn: the chord's name and its numeral (musical signs). */
+    /** The title line as drawn: the chord's name as it sounds (COMPLEXITY
+        applied), its numeral (musical signs), and, when COMPLEXITY adds to
+        the quality chosen below, the chosen chord's name and
+        " + COMPLEXITY" ("D + COMPLEXITY" over "Dmaj7"); empty otherwise. */
     juce::String titleName() const;
     juce::String titleNumeral() const;
+    juce::String complexityNote() const;
 
     /** The rounded card inside the component; the rest is its shadow. */
     juce::Rectangle<int> cardBounds() const;

@@ -1,82 +1,110 @@
 #include "ui/strip/ChordStrip.h"
 
+#include "engine/EventAssembly.h"
+#include "library/StripVoicing.h"
 #include "plugin/MidiExport.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "ui/pads/PadDragPayload.h"
 #include "ui/theme/Theme.h"
 #include "ui/strip/ChordEditorPanel.h"
+#include "ui/strip/DragLabel.h"
+#include "ui/strip/MidiDropPrompt.h"
+#include "ui/strip/StripKeys.h"
 #include "ui/widgets/PixelScale.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float cardGap = 6.0f;
-constexpr float pixelsPerBar = 120.0f;   // a 1-bar card is at most 114 px wide
-constexpr float bandHeight = 48.0f;
-constexpr float areaHeight = 60.0f;
-constexpr int reorderThreshold = 5;      // pixels before a press becomes a reorder
-constexpr float dragOvershoot = 20.0f;   // the dragged card may leave the area by this much
-constexpr float removeSize = 14.0f;      // the × badge, drawn and clicked alike
-// A pad over a card replaces its chord, except within this much of its
-// edges (a quarter of the card, at most 28 px), where it inserts beside it.
-constexpr float replaceEdgeFraction = 0.25f;
-constexpr float replaceEdgeLimit = 28.0f;
-
-int intProperty (const juce::DynamicObject& object, const char* name, int fallback, int low, int high)
-{
-    const auto& value = object.getProperty (name);
-    const auto number = value.isVoid() ? fallback : (int) value;
-    return juce::jlimit (low, high, number);
-}
-
-const juce::String labelSeparator (juce::CharPointer_UTF8 (" \xe2\x80\x93 "));
-
-const juce::Font& dragLabelFont()
-{
-    static const auto font = Theme::uiFont (10.5f, "Semibold", 0.14f);
-    return font;
-}
-
-// The drag label image's width: the label's, up to 384 px, and its margins.
-float dragLabelWidth (const juce::String& label)
-{
-    return (float) (juce::jmin (juce::roundToInt (dragLabelFont().getStringWidthFloat (label)), 384) + 36);
-}
+constexpr int reorderThreshold = 5; // pixels before a press becomes a reorder
 } // namespace
 
-ChordStrip::ChordStrip (VantorChordsProcessor& owner) : processor (owner)
+ChordStrip::ChordStrip (VantorChordsProcessor& owner) : captureButton (owner), processor (owner), audition (owner.engine)
 {
     // The well fills every pixel: nothing under the strip needs painting.
     setOpaque (true);
     addAndMakeVisible (playButton);
     addAndMakeVisible (followButton);
     addAndMakeVisible (dragButton);
+    addAndMakeVisible (captureButton);
+    captureButton.onStripFull = [this] { showFullNotice(); };
     playButton.onClick = [this] { playClicked(); };
     followButton.setClickingTogglesState (true);
     followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
     followAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, "follow", followButton);
     dragButton.onDragStart = [this] { startExternalDrag ("strip", stripLabel()); };
+    chordEditing.cardArea = [this] (int index) { return cardRects (index).body.getSmallestIntegerContainer(); };
+    chordEditing.onChordApplied = [this] (int index) { chordApplied (index); };
+    chordEditing.onClosing = [this] { audition.endChoice(); };
+    chordEditing.onRestored = [this] { refresh(); };
     refresh();
+}
+
+ChordStrip::~ChordStrip()
+{
+    closeChordEditor (true);
+    stopCardAudition();
+}
+
+//==============================================================================
+// A held card's sound
+
+std::vector<int> ChordStrip::heardNotes (int index) const
+{
+    if (index < 0 || index >= slotCount())
+        return {};
+
+    // The whole strip is voiced: voice leading and the slot's own inversion
+    // depend on it, and the card must sound as it plays.
+    const auto p = processor.paramValues();
+    const auto voiced = cb::voiceStrip (processor.strip, p.root, static_cast<cb::Scale> (p.scale), p.complexity,
+                                        cb::voicingFor (p));
+    return voiced[(size_t) index].notes;
+}
+
+void ChordStrip::startCardAudition (int index)
+{
+    // Sounds over a playing strip too, as the pads do.
+    if (validIndex (index) && index < slotCount())
+        audition.holdCard (index, heardNotes (index));
+}
+
+void ChordStrip::stopCardAudition()
+{
+    audition.releaseCard();
+}
+
+//==============================================================================
+// The chord editor's session
+
+void ChordStrip::openChordEditor (int index)
+{
+    refreshIfCountChanged();
+    closeChordEditor (true);
+    if (validIndex (index) && chordEditing.open (index))
+        setSelected (index);
+}
+
+void ChordStrip::closeChordEditor (bool keep)
+{
+    chordEditing.close (keep);
+}
+
+bool ChordStrip::handleChordEditorKey (const juce::KeyPress& key)
+{
+    return chordEditing.handleKey (key);
+}
+
+void ChordStrip::chordApplied (int index)
+{
+    refresh();
+
+    // Each choice is heard until the next one, or for a moment.
+    audition.soundChoice (heardNotes (index));
 }
 
 //==============================================================================
 // Geometry
-
-ChordStrip::Geometry ChordStrip::geometry() const
-{
-    const auto inner = juce::jmax (0, getWidth() - 40);
-    const auto left = juce::jmin (inner, 62);
-    const auto right = juce::jmin (inner - left, 134);
-    const auto mid = inner - left - right;
-    const auto top = (float) (juce::jmax (getHeight(), 0) - 60) / 2.0f;
-
-    Geometry g;
-    g.mid = (float) mid;
-    g.area = { (float) (20 + left), top, (float) mid, areaHeight };
-    g.x0 = (float) (20 + left) + cardGap;
-    g.bandTop = top + cardGap;
-    return g;
-}
 
 void ChordStrip::resized()
 {
@@ -88,7 +116,9 @@ void ChordStrip::resized()
     const auto playY = (getHeight() - 52) / 2 - 9;
     playButton.setBounds (20 - (52 - c) / 2, playY, 52, 52);
     followButton.setBounds (playButton.getBounds().getCentreX() - 26, playY + 48, 52, 18);
-    dragButton.setBounds (inner - d - (124 - d) / 2 + 20, (getHeight() - 52) / 2, 124, 52);
+    // The drag button mirrors the play button, the record toggle under it.
+    dragButton.setBounds (inner - d - (124 - d) / 2 + 20, playY, 124, 52);
+    captureButton.setBounds (dragButton.getBounds().getCentreX() - 26, playY + 50, 52, 18);
 
     // The next tick snaps every card to the new layout.
     for (auto& card : cards)
@@ -109,125 +139,55 @@ double ChordStrip::slotLengthBars (int index) const
     return 1.0;
 }
 
+std::vector<double> ChordStrip::lengthsOf (const std::vector<int>& order) const
+{
+    std::vector<double> lengths;
+    lengths.reserve (order.size());
+    for (const auto index : order)
+        lengths.push_back (slotLengthBars (index));
+    return lengths;
+}
+
+std::vector<double> ChordStrip::slotLengths() const
+{
+    std::vector<double> lengths;
+    for (int i = 0; i < slotCount(); ++i)
+        lengths.push_back (slotLengthBars (i));
+    return lengths;
+}
+
 std::vector<ChordStrip::Span> ChordStrip::layout (const std::vector<int>& order) const
 {
-    std::vector<Span> spans;
-    if (order.empty())
-        return spans;
-
-    auto total = 0.0;
-    for (const auto index : order)
-        total += slotLengthBars (index);
-
-    const auto geo = geometry();
-    const auto unit = total <= 0.0 ? pixelsPerBar
-                                   : juce::jmin (pixelsPerBar, (juce::jmax (0.0f, geo.mid - 12.0f) + cardGap) / (float) total);
-    auto x = geo.x0;
-    spans.reserve (order.size());
-    for (const auto index : order)
-    {
-        const auto width = unit * (float) slotLengthBars (index);
-        spans.push_back ({ x, width - cardGap });
-        x += width;
-    }
-    return spans;
+    return cardLayout().spans (lengthsOf (order));
 }
 
 std::vector<int> ChordStrip::displayOrder() const
 {
     const auto n = slotCount();
-    std::vector<int> order;
-    order.reserve ((size_t) n + 1);
-
-    if (reordering && pressIndex >= 0 && pressIndex < n)
-    {
-        for (int i = 0; i < n; ++i)
-            if (i != pressIndex)
-                order.push_back (i);
-        const auto at = juce::jlimit (0, (int) order.size(), reorderTarget);
-        order.insert (order.begin() + at, pressIndex);
-        return order;
-    }
-
-    for (int i = 0; i < n; ++i)
-        order.push_back (i);
-    if (dropIndex >= 0)
-        order.insert (order.begin() + juce::jmin (dropIndex, n), phantomSlot);
-    return order;
+    const auto moving = reordering && pressIndex >= 0 && pressIndex < n ? pressIndex : -1;
+    return CardLayout::displayOrder (n, moving, reorderTarget, dropIndex);
 }
 
 ChordStrip::DropTarget ChordStrip::dropTargetAt (float x) const
 {
     // Where the cards sit without a phantom, so that the answer does not
     // move while the phantom opens or closes under the pointer.
-    const auto n = slotCount();
-    std::vector<int> plain;
-    for (int i = 0; i < n; ++i)
-        plain.push_back (i);
-    const auto spans = layout (plain);
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto& span = spans[(size_t) i];
-        const auto edge = juce::jmin (span.w * replaceEdgeFraction, replaceEdgeLimit);
-        if (span.x + edge <= x && x < span.x + span.w - edge)
-            return { i, -1 };
-    }
-    return { -1, n < maxSlots ? insertIndexAt (x) : -1 };
+    return cardLayout().dropTargetAt (slotLengths(), x, slotCount() >= maxSlots);
 }
 
 int ChordStrip::insertIndexAt (float x) const
 {
-    const auto n = slotCount();
-    if (n == 0)
-        return 0;
+    return cardLayout().insertIndexAt (slotLengths(), x);
+}
 
-    std::vector<int> plain;
-    for (int i = 0; i < n; ++i)
-        plain.push_back (i);
-    const auto spans = layout (plain);
-
-    auto best = 0;
-    auto bestDistance = std::numeric_limits<float>::max();
-    for (int k = 0; k <= n; ++k)
-    {
-        const auto p = k < n ? spans[(size_t) k].x : spans.back().x + spans.back().w + cardGap;
-        const auto distance = std::abs (p - x);
-        if (distance < bestDistance)
-        {
-            best = k;
-            bestDistance = distance;
-        }
-    }
-    return best;
+CardLayout::CardShape ChordStrip::shapeOf (const SlotVis& card)
+{
+    return { card.x.value, card.w.value, card.appear.value, card.lift.value, card.wide.value };
 }
 
 ChordStrip::CardRects ChordStrip::cardRects (const SlotVis& card, float bandTop)
 {
-    const auto x = card.x.value;
-    const auto w = juce::jmax (card.w.value, 0.0f);
-    const auto inset = 5.0f * (1.0f - card.appear.value);
-    const auto y = bandTop + inset - 2.0f * card.lift.value;
-
-    CardRects r;
-    r.body = { x, y, w, juce::jmax (bandHeight - 2.0f * inset, 0.0f) };
-
-    // The name's side margins grow from 2 to 6 px as the card widens from 40 to 60 px.
-    const auto pad = w < 40.0f ? 2.0f : 2.0f + 4.0f * juce::jmin (1.0f, (w - 40.0f) / 20.0f);
-    r.name = { x + pad, y + 5.0f, juce::jmax (w - 2.0f * pad, 0.0f), 20.0f };
-
-    // The pill is centred on narrow cards and slides to the left edge as the
-    // card widens from 28 to 40 px.
-    const auto pw = juce::jmin (juce::jmax (w - 4.0f, 0.0f), 20.0f + 24.0f * card.wide.value);
-    const auto centred = x + w / 2.0f - pw / 2.0f;
-    const auto px = centred + (x + 5.0f - centred) * juce::jlimit (0.0f, 1.0f, (w - 28.0f) / 12.0f);
-    r.pill = { px, r.body.getBottom() - 19.0f, pw, 14.0f };
-
-    // The badge sits on the top edge, above the name's box, so that it fits
-    // every card: at the right end of a wide card, centred on a narrow one.
-    const auto cx = x + juce::jmax (w / 2.0f, w - removeSize / 2.0f);
-    r.remove = { cx - removeSize / 2.0f, y + 5.0f - removeSize, removeSize, removeSize };
-    return r;
+    return CardLayout::cardRects (shapeOf (card), bandTop);
 }
 
 ChordStrip::CardRects ChordStrip::cardRects (int index) const
@@ -242,29 +202,12 @@ bool ChordStrip::showsRemove (int index) const
 
 int ChordStrip::slotAt (juce::Point<float> point) const
 {
-    const auto top = geometry().bandTop;
-    const auto hits = [&] (int i)
-    {
-        const auto& card = cards[(size_t) i];
-        return card.x.value <= point.x && point.x < card.x.value + juce::jmax (card.w.value, 0.0f)
-               && top <= point.y && point.y < top + bandHeight;
-    };
-
-    // A shown × belongs to its card where it rises above the band; the
-    // dragged card and later cards are drawn on top, so they are hit first.
+    std::vector<CardLayout::CardShape> shapes;
+    shapes.reserve (cards.size());
+    for (const auto& card : cards)
+        shapes.push_back (shapeOf (card));
     const auto dragged = reordering && validIndex (pressIndex) ? pressIndex : -1;
-    if (showsRemove (dragged) && cardRects (dragged).remove.contains (point))
-        return dragged;
-    for (int i = (int) cards.size() - 1; i >= 0; --i)
-        if (showsRemove (i) && cardRects (i).remove.contains (point))
-            return i;
-
-    if (dragged >= 0 && hits (dragged))
-        return dragged;
-    for (int i = 0; i < (int) cards.size(); ++i)
-        if (hits (i))
-            return i;
-    return -1;
+    return cardLayout().cardAt (shapes, point, dragged, selectedIndex, hoverIndex);
 }
 
 ChordStrip::SlotPart ChordStrip::partAt (int index, juce::Point<float> point) const
@@ -272,15 +215,7 @@ ChordStrip::SlotPart ChordStrip::partAt (int index, juce::Point<float> point) co
     if (! validIndex (index))
         return SlotPart::none;
 
-    const auto rects = cardRects (index);
-    if (showsRemove (index) && rects.remove.contains (point))
-        return SlotPart::remove;
-
-    // The pill's hit box is 2 px larger on each side than the pill.
-    if (rects.pill.expanded (2.0f).contains (point))
-        return SlotPart::length;
-
-    return SlotPart::body;
+    return CardLayout::partAt (cardRects (index), showsRemove (index), point);
 }
 
 //==============================================================================
@@ -310,7 +245,7 @@ juce::String ChordStrip::stripLabel() const
     juce::StringArray names;
     for (const auto& card : cards)
         names.add (card.name.to);
-    return names.joinIntoString (labelSeparator);
+    return names.joinIntoString (DragLabel::separator);
 }
 
 void ChordStrip::removeSlot (int index)
@@ -350,6 +285,103 @@ void ChordStrip::cycleLength (int index)
     refresh();
 }
 
+void ChordStrip::replaceChord (int index, const cb::RelChord& chord)
+{
+    if (index < 0 || index >= slotCount())
+        return;
+
+    // The card's top line moves onto the new chord with it.
+    auto after = processor.strip;
+    auto& card = after.slots[(size_t) index];
+    card = cb::withChord (card, chord, static_cast<cb::Scale> (processor.paramValues().scale));
+    processor.history.editStrip (after);
+    refresh();
+}
+
+bool ChordStrip::duplicateSlot (int index)
+{
+    if (index < 0 || index >= slotCount())
+        return false;
+
+    auto after = processor.strip;
+    if (! after.add (after.slots[(size_t) index]))
+        return false;
+    const auto copy = index + 1;
+    after.move ((int) after.slots.size() - 1, copy);
+
+    // The copy's record opens beside its original's.
+    auto card = cards[(size_t) index];
+    card.appear.value = 0.0f;
+    card.appear.target = 1.0f;
+    card.selected.value = card.selected.target = 0.0f;
+    card.hover.value = card.hover.target = 0.0f;
+    card.w.value = 0.0f;
+    card.x.value += cards[(size_t) index].w.value;
+    cards.insert (cards.begin() + copy, std::move (card));
+    processor.history.editStrip (after);
+
+    if (selectedIndex >= copy)
+        setSelected (selectedIndex + 1);
+    refresh();
+    return true;
+}
+
+juce::PopupMenu ChordStrip::cardMenu (int index) const
+{
+    if (index < 0 || index >= slotCount())
+        return {};
+    return CardMenu::forSlot (processor.strip.slots[(size_t) index], slotCount() < maxSlots);
+}
+
+void ChordStrip::applyCardMenuItem (int index, int itemId)
+{
+    refreshIfCountChanged();
+    if (! validIndex (index) || index >= slotCount())
+        return;
+
+    switch (itemId)
+    {
+        case changeChordItem: openChordEditor (index); return;
+        case duplicateItem:   duplicateSlot (index); return;
+        case removeItem:      removeSlot (index); return;
+        default:              break;
+    }
+
+    auto after = processor.strip;
+    if (! CardMenu::applyToSlot (after.slots[(size_t) index], itemId))
+        return;
+    processor.history.editStrip (after);
+    refresh();
+}
+
+void ChordStrip::showCardMenu (int index)
+{
+    // JUCE places a menu on a display; without one (a headless run) it cannot.
+    if (! validIndex (index) || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return;
+
+    // Inside the plug-in window, so that it works in every host and shows
+    // in renders, in the strip's parent (the editor's design, so that it is
+    // drawn at the editor's size); at the card, whose place it keeps while it is open.
+    auto* parent = getParentComponent() != nullptr ? getParentComponent() : getTopLevelComponent();
+    const auto card = cardRects (index).body.getSmallestIntegerContainer();
+    auto options = juce::PopupMenu::Options()
+                       .withParentComponent (parent)
+                       .withTargetComponent (this)
+                       .withTargetScreenArea (localAreaToGlobal (card))
+                       .withMinimumWidth (150);
+
+    setSelected (index);
+    const auto before = processor.strip;
+    cardMenu (index).showMenuAsync (options,
+                                    [safe = juce::Component::SafePointer<ChordStrip> (this), index, before] (int itemId)
+                                    {
+                                        // The strip may have changed while the menu was open.
+                                        if (safe != nullptr && safe->processor.strip == before)
+                                            safe->applyCardMenuItem (index, itemId);
+                                    });
+}
+
 void ChordStrip::refresh()
 {
     const auto n = slotCount();
@@ -386,7 +418,7 @@ void ChordStrip::refresh()
     if (selectedIndex >= n && selectedIndex != -1)
         setSelected (-1);
     updateHover();
-    followStripForChordEditor();
+    chordEditing.followStrip();
 
     const auto empty = n == 0;
     playButton.setEnabled (! empty);
@@ -408,9 +440,7 @@ void ChordStrip::refreshIfCountChanged()
 
 bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
 {
-    const auto code = key.getKeyCode();
-    if ((code != juce::KeyPress::deleteKey && code != juce::KeyPress::backspaceKey)
-        || key.getModifiers().isAnyModifierKeyDown())
+    if (StripKeys::commandFor (key).action != StripKeys::Action::remove)
         return false;
 
     refreshIfCountChanged();
@@ -423,31 +453,23 @@ bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
 
 bool ChordStrip::handleKey (const juce::KeyPress& key)
 {
-    // A strip key ends a chord editor session first, so that its edit is a step of its own.
-    const auto code = key.getKeyCode();
-    if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey || code == juce::KeyPress::leftKey
-        || code == juce::KeyPress::rightKey)
+    if (StripKeys::isStripKey (key))
         closeChordEditor (true);
 
-    if (handleRemoveKey (key))
-        return true;
-
-    if (code != juce::KeyPress::leftKey && code != juce::KeyPress::rightKey)
-        return false;
-
-    const auto mods = key.getModifiers();
-    if (mods.isShiftDown() || mods.isCommandDown() != mods.isCtrlDown())
+    const auto command = StripKeys::commandFor (key);
+    if (command.action == StripKeys::Action::remove)
+        return handleRemoveKey (key);
+    if (command.action == StripKeys::Action::none)
         return false;
 
     refreshIfCountChanged();
     if (reordering || slotCount() == 0)
         return false;
 
-    const auto delta = code == juce::KeyPress::leftKey ? -1 : 1;
-    if (mods.isAltDown() || mods.isCtrlDown())
-        return moveSelectedCard (delta);
+    if (command.action == StripKeys::Action::move)
+        return moveSelectedCard (command.delta);
 
-    moveSelection (delta);
+    moveSelection (command.delta);
     return true;
 }
 
@@ -605,16 +627,8 @@ void ChordStrip::mouseDrag (const juce::MouseEvent& e)
         card.lift.target = 1.0f;
     }
 
-    const auto geo = geometry();
-    const auto low = geo.x0 - dragOvershoot;
-    const auto high = geo.x0 + juce::jmax (geo.mid - 12.0f, 0.0f) - card.w.value + dragOvershoot;
-    dragX = e.position.x - grabOffset;
-    if (dragX < low)
-        dragX = low;
-    else if (dragX > high)
-        dragX = high;
-
-    reorderTarget = reorderTargetFor (dragX);
+    dragX = cardLayout().clampDragX (e.position.x - grabOffset, card.w.value);
+    reorderTarget = cardLayout().reorderTargetFor (slotLengths(), pressIndex, dragX);
 
     if (! pointerLeftContainer (e))
         return;
@@ -625,29 +639,6 @@ void ChordStrip::mouseDrag (const juce::MouseEvent& e)
     card.lift.target = 0.0f;
     externalDragStarted = true;
     startExternalDrag ("slot:" + juce::String (pressIndex), card.name.to);
-}
-
-int ChordStrip::reorderTargetFor (float x) const
-{
-    std::vector<int> others;
-    for (int i = 0; i < slotCount(); ++i)
-        if (i != pressIndex)
-            others.push_back (i);
-
-    auto best = 0;
-    auto bestDistance = std::numeric_limits<float>::max();
-    for (int j = 0; j <= (int) others.size(); ++j)
-    {
-        auto order = others;
-        order.insert (order.begin() + j, pressIndex);
-        const auto distance = std::abs (layout (order)[(size_t) j].x - x);
-        if (distance < bestDistance)
-        {
-            best = j;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 bool ChordStrip::pointerLeftContainer (const juce::MouseEvent& e) const
@@ -745,16 +736,7 @@ void ChordStrip::clickReleased (int pressed, juce::Point<float> position)
 
 bool ChordStrip::decodePadDrag (const juce::var& description, cb::RelChord& chord, juce::String& name) const
 {
-    const auto* object = description.getDynamicObject();
-    if (object == nullptr || ! (bool) object->getProperty ("padChord"))
-        return false;
-
-    chord.rootOffset = intProperty (*object, "root", 0, 0, 11);
-    chord.quality = static_cast<cb::Quality> (intProperty (*object, "quality", 0, 0, 24));
-    chord.bassOffset = intProperty (*object, "bass", -1, -1, 11);
-    chord.roman = object->getProperty ("roman").toString().toStdString();
-    name = object->getProperty ("name").toString();
-    return true;
+    return PadDragPayload::read (description, chord, name);
 }
 
 bool ChordStrip::isInterestedInDragSource (const SourceDetails& details)
@@ -808,6 +790,32 @@ void ChordStrip::itemDropped (const SourceDetails& details)
 
     clearDropTarget();
     phantom.appear.value = 0.0f;
+}
+
+bool ChordStrip::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    for (const auto& f : files)
+        if (MidiDropPrompt::isMidiFileName (f))
+            return true;
+    return false;
+}
+
+void ChordStrip::filesDropped (const juce::StringArray& files, int, int)
+{
+    for (const auto& f : files)
+        if (MidiDropPrompt::isMidiFileName (f))
+        {
+            if (onMidiFileDropped)
+                onMidiFileDropped (juce::File (f));
+            return;
+        }
+}
+
+void ChordStrip::showFullNotice()
+{
+    rejectDrop();
+    fullNotice.target = 1.0f;
+    fullNoticeTimer = fullNoticeSeconds;
 }
 
 void ChordStrip::clearDropTarget()
@@ -917,7 +925,7 @@ void ChordStrip::playClicked()
 
 ChordNameFit::Fit ChordStrip::fitDragLabel (const juce::String& label)
 {
-    return ChordNameFit::fitLine (label, labelSeparator, dragLabelFont(), juce::jmax (dragLabelWidth (label) - 24.0f, 0.0f));
+    return DragLabel::fit (label);
 }
 
 void ChordStrip::startExternalDrag (const juce::var& description, const juce::String& label)
@@ -933,26 +941,13 @@ void ChordStrip::startExternalDrag (const juce::var& description, const juce::St
 
 juce::ScaledImage ChordStrip::dragLabelImage (const juce::String& label, const juce::Component* shownIn) const
 {
-    const auto w = dragLabelWidth (label);
-    constexpr float h = 30.0f;
     // Drawn at the pixels it covers on screen (at least twice its size). It
     // is shown inside the drag container, which the editor's size does not
     // scale, so it is handed over at the strip's scale relative to that.
     const auto scale = juce::jmax (2.0f, PixelScale::of (*this));
     const auto relative = getApproximateScaleFactorForComponent (this)
                         / (shownIn != nullptr ? getApproximateScaleFactorForComponent (shownIn) : 1.0f);
-
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (w * scale), juce::roundToInt (h * scale), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    const juce::Rectangle<float> box (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), 28.0f);
-    g.setColour (Theme::surface2.withAlpha ((juce::uint8) 0xf0));
-    g.fillRoundedRectangle (box, 6.0f);
-    g.setColour (Theme::accent);
-    g.drawRoundedRectangle (box, 6.0f, 1.0f);
-    ChordNameFit::draw (g, fitDragLabel (label), { 13.0f, 1.0f, juce::jmax (w - 24.0f, 0.0f), 28.0f },
-                        juce::Justification::centred);
-    return juce::ScaledImage (image, (double) (scale / relative));
+    return DragLabel::image (label, scale, relative);
 }
 
 bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files)

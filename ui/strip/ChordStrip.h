@@ -1,11 +1,18 @@
 #pragma once
 
-#include "engine/MelodyNote.h"
 #include "engine/RelChord.h"
 #include "library/Strip.h"
 #include "ui/anim/Anim.h"
 #include "ui/anim/Animated.h"
 #include "ui/anim/FadeText.h"
+#include "ui/strip/CaptureButton.h"
+#include "ui/strip/CardAudition.h"
+#include "ui/strip/CardLayout.h"
+#include "ui/strip/CardMenu.h"
+#include "ui/strip/CardRecord.h"
+#include "ui/strip/ChordEditorHost.h"
+#include "ui/strip/StripDragButton.h"
+#include "ui/strip/StripPlayButton.h"
 #include "ui/widgets/AnimatedTextButton.h"
 #include "ui/widgets/ChordNameFit.h"
 
@@ -25,129 +32,37 @@ class VantorChordsProcessor;
     left and a "DRAG MIDI" button on the right. It has no model of its own:
     every edit goes to the processor's strip through its edit history, which
     makes it one undo step and calls stripChanged(). Left and Right move the
-    selection, with Alt or Ctrl they move the selected card. Cards can be selected, reordered by dragging, have their
-    length cycled and be removed; a held card sounds its chord as the strip
-    plays it; pads dropped between cards become new cards, dropped on a
-    card's middle they replace its chord; a right-click opens the card's
-    menu and a double-click its chord editor; a card dragged out of the
-    window, or the drag button, hands the host a MIDI file. Message thread
-    only. */
+    selection, with Alt or Ctrl they move the selected card. Cards can be
+    selected, reordered by dragging, have their length cycled and be
+    removed; a held card sounds its chord as the strip plays it; pads
+    dropped between cards become new cards, dropped on a card's middle they
+    replace its chord; a right-click opens the card's menu and a
+    double-click its chord editor; a card dragged out of the window, or the
+    drag button, hands the host a MIDI file. Message thread only.
+
+    It wires its parts together and paints the well: CardLayout (where the
+    cards sit, what a click hits), CardRecord and CardPainter (a card's
+    animated look), CardAudition (a held card's sound), CardMenu,
+    ChordEditorHost (the chord editor's session), StripKeys, DragLabel and
+    the two buttons. Its menu's items read as ChordStrip::removeItem and so on. */
 class ChordStrip : public juce::Component,
                    public Animated,
-                   public juce::DragAndDropTarget
+                   public juce::DragAndDropTarget,
+                   public juce::FileDragAndDropTarget,
+                   public CardMenuItems
 {
 public:
-    /** The visual record of one card; its animated values follow the card
-        when it moves within the strip. */
-    struct SlotVis
-    {
-        FadeText name;
-        double lengthBars = 1.0;
-        FadeText inversionText;
-        FadeText lengthText;
-        std::vector<cb::MelodyNote> melody;
-        bool placed = false; // the first layout snaps instead of animating
-        cb::Anim x, w;
-        cb::Anim selected, hover, playing, appear, lift, wide;
-        cb::Anim replacing;    // a pad over the card's middle will replace its chord
-        cb::Anim keyShown;     // the key label's fade
-        juce::String keyText;  // the label shown, kept while it fades out
-    };
+    using SlotVis = CardRecord;
 
-    /** One laid-out card. */
-    struct Span
-    {
-        float x = 0.0f;
-        float w = 0.0f;
-    };
-
-    enum class SlotPart
-    {
-        none = 0,
-        body = 1,
-        length = 2,
-        remove = 3
-    };
-
-    /** Where the parts of one card are drawn, which is also where they take
-        clicks. */
-    struct CardRects
-    {
-        juce::Rectangle<float> body;   // the card as drawn, fading in or lifted
-        juce::Rectangle<float> name;   // the chord name's box
-        juce::Rectangle<float> pill;   // the length pill as drawn
-        juce::Rectangle<float> remove; // the × badge, on the card's top edge
-    };
+    using Span = CardLayout::Span;
+    using SlotPart = CardLayout::Part;
+    using CardRects = CardLayout::CardRects;
+    using DropTarget = CardLayout::DropTarget;
+    using PlayButton = StripPlayButton;
+    using DragButton = StripDragButton;
 
     /** Stands for the drop phantom inside a display order. */
-    static constexpr int phantomSlot = -2;
-
-    /** The round play/stop button at the strip's left end. */
-    class PlayButton : public juce::Component,
-                       public Animated
-    {
-    public:
-        PlayButton() = default;
-
-        void mouseUp (const juce::MouseEvent& e) override;
-        void paint (juce::Graphics& g) override;
-        bool tickAnimations (float dt) override;
-
-        std::function<void()> onClick;
-        bool playing = false; // written by the strip every frame
-        cb::Anim playAmount, hover, press, enabledAmount;
-        bool ticked = false;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PlayButton)
-    };
-
-    /** The "DRAG MIDI" button at the strip's right end: dragging it hands
-        the whole progression to the host as a MIDI file. */
-    class DragButton : public juce::Component,
-                       public Animated
-    {
-    public:
-        DragButton();
-
-        void mouseDown (const juce::MouseEvent& e) override;
-        void mouseDrag (const juce::MouseEvent& e) override;
-        void enablementChanged() override;
-        void paint (juce::Graphics& g) override;
-        bool tickAnimations (float dt) override;
-
-        std::function<void()> onDragStart;
-        bool dragStarted = false;
-        cb::Anim hover, enabledAmount;
-        bool ticked = false;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DragButton)
-    };
-
-    /** What a pad dropped at some x does: replaces the chord of card
-        `replace`, or inserts a card at `insert`; -1 for neither. */
-    struct DropTarget
-    {
-        int replace = -1;
-        int insert = -1;
-    };
-
-    /** The items of a card's right-click menu. */
-    enum CardMenuItem
-    {
-        changeChordItem = 1,
-        duplicateItem,
-        removeItem,
-        lengthHalfItem,
-        lengthOneItem,
-        lengthTwoItem,
-        inversionGlobalItem,
-        inversionRootItem,
-        inversionFirstItem,
-        inversionSecondItem,
-        inversionThirdItem
-    };
+    static constexpr int phantomSlot = CardLayout::phantomSlot;
 
     explicit ChordStrip (VantorChordsProcessor& owner);
     ~ChordStrip() override;
@@ -169,6 +84,14 @@ public:
     void itemDragMove (const SourceDetails& details) override;
     void itemDragExit (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
+
+    /** A MIDI file from a file manager or a host's clip: onMidiFileDropped
+        offers its chords. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    /** Shows "the strip is full" for a few seconds, with the outline's flash. */
+    void showFullNotice();
 
     /** Brings the cards in line with the processor's strip: records of
         removed slots fade out, new ones fade in, texts cross-fade. */
@@ -280,21 +203,8 @@ public:
         whether the key was used. */
     bool handleChordEditorKey (const juce::KeyPress& key);
 
-    ChordEditorPanel* chordEditorPanel() const noexcept { return chordEditor.get(); }
-    int chordEditorIndex() const noexcept { return editingIndex; }
-
-    /** Watches clicks anywhere in the window that holds the chord editor:
-        one outside the panel keeps the chord and closes it. */
-    class OutsideClickWatcher : public juce::MouseListener
-    {
-    public:
-        explicit OutsideClickWatcher (ChordStrip& owner) : strip (owner) {}
-        void mouseDown (const juce::MouseEvent& e) override;
-
-    private:
-        ChordStrip& strip;
-    };
-    OutsideClickWatcher outsideClicks { *this };
+    ChordEditorPanel* chordEditorPanel() const noexcept { return chordEditing.panel(); }
+    int chordEditorIndex() const noexcept { return chordEditing.index(); }
 
     /** Reads a pad payload: true, with the pad's base chord and its shown
         name, when the description is one. */
@@ -328,9 +238,11 @@ public:
     std::function<void (int)> onSelectionChanged;
     std::function<bool()> isOtherPreviewActive;
     std::function<void()> onBeforePlay;
+    std::function<void (const juce::File&)> onMidiFileDropped;
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
+    CaptureButton captureButton;                  // under the drag button
     AnimatedTextButton followButton { "FOLLOW" }; // under the play button
     DragButton dragButton;
     std::vector<SlotVis> cards;
@@ -339,8 +251,6 @@ public:
     int dropIndex = -1;
     int replaceIndex = -1;      // the card a hovering pad would replace
     juce::String replaceName;   // the hovering pad's chord name
-    int auditionIndex = -1;     // the held card that sounds
-    float auditionTimer = 0.0f; // seconds left of a chord editor choice's sound
     int selectedIndex = -1;
     int hoverIndex = -1;
     juce::Point<float> pointer; // the last mouse position seen
@@ -351,6 +261,7 @@ public:
     cb::Anim dragNotice; // why a drag to the host was refused, for a few seconds
     juce::String dragProblem;
     float dragProblemTimer = 0.0f;
+    float fullNoticeTimer = 0.0f; // seconds left of a notice that no drag holds
     cb::Anim playingAmount;
     float rejectTimer = 0.0f;
     bool ticked = false;
@@ -367,19 +278,18 @@ public:
 
     static constexpr int maxSlots = 16;
     static constexpr float rejectSeconds = 0.14f;
-    static constexpr float choiceSoundSeconds = 0.8f; // a chord editor choice sounds this long
+    static constexpr float choiceSoundSeconds = CardAudition::choiceSeconds;
     static const juce::String fullNoticeText;
     static constexpr float dragProblemSeconds = 5.0f;
+    static constexpr float fullNoticeSeconds = 3.0f;
 
 private:
-    struct Geometry
-    {
-        float mid = 0.0f;                  // width of the strip area
-        juce::Rectangle<float> area;       // the rounded well the cards sit in
-        float x0 = 0.0f;                   // left edge of the first card
-        float bandTop = 0.0f;              // top of the 48 px card band
-    };
-    Geometry geometry() const;
+    using Geometry = CardLayout::Well;
+    CardLayout cardLayout() const { return { getWidth(), getHeight() }; }
+    Geometry geometry() const { return cardLayout().well(); }
+    std::vector<double> lengthsOf (const std::vector<int>& order) const;
+    std::vector<double> slotLengths() const;
+    static CardLayout::CardShape shapeOf (const SlotVis& card);
 
     int slotCount() const;
     double slotLengthBars (int index) const;
@@ -398,12 +308,7 @@ private:
     void clearDropTarget();
     void startCardAudition (int index);
     void stopCardAudition();
-    void tickChoiceSound (float dt);
-    void chordChosen (const cb::RelChord& chord);
-    void followStripForChordEditor();
-    void placeChordEditor();
-    juce::Component* chordEditorHost();
-    int reorderTargetFor (float x) const;
+    void chordApplied (int index);
     bool pointerLeftContainer (const juce::MouseEvent& e) const;
     int playingSlot() const;
     bool isStripPlaying() const;
@@ -419,23 +324,20 @@ private:
     void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
     void paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const;
     void showDragProblem (const juce::String& problem);
-    void paintKeyLabel (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
-    void paintRemoveBadge (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
     void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
-    void paintReplaceMark (juce::Graphics& g, const SlotVis& card, const CardRects& rects) const;
 
     VantorChordsProcessor& processor;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
 
-    // The chord editor's session: the card, the strip before it opened and
-    // the strip as its last choice left it.
-    std::unique_ptr<ChordEditorPanel> chordEditor;
-    std::unique_ptr<ChordEditorPanel> retiredChordEditor; // closed from its own key handler: deleted later
-    int editingIndex = -1;
-    cb::Strip stripBeforeEditing;
-    cb::Strip stripWhileEditing;
-    juce::Component::SafePointer<juce::Component> watchedHost;
+    CardAudition audition;
+    ChordEditorHost chordEditing { processor, *this };
 
+public:
+    /** The watcher the window hands every click while the chord editor is
+        open: one outside the panel keeps the chord and closes it. */
+    juce::MouseListener& outsideClicks { chordEditing.outsideClickWatcher() };
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordStrip)
 };

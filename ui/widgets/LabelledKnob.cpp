@@ -118,3 +118,8 @@ void LabelledKnob::paint (juce::Graphics& g)
     drawFade (g, valueText, { 0.0f, s + captionH, w, valueH }, Theme::uiFont (11.0f, "Regular", 0.0f), room,
               Theme::text, 0.75f * e, 2.0f);
 }
+
+void LabelledKnob::attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+{
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, slider);
+}

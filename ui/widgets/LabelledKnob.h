@@ -5,9 +5,11 @@
 #include "ui/anim/FadeText.h"
 #include "ui/widgets/GlowSlider.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 /** A rotary knob with a caption and a value read-out under it. Both texts
     cross-fade when they change; only the rotary takes mouse clicks. */
@@ -23,6 +25,9 @@ public:
         dragged, cross-fading for every other change. */
     void updateValueText();
 
+    /** Ties the knob to a host parameter for as long as the knob lives. */
+    void attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
+
     bool tickAnimations (float dt) override;
     void sliderValueChanged (juce::Slider* changed) override;
     void paint (juce::Graphics& g) override;
@@ -36,5 +41,8 @@ public:
     int knobSize = 56;
 
 private:
+    // After the slider: it goes first.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabelledKnob)
 };

@@ -1,6 +1,7 @@
 #include "tests/ui/library/LibraryDrawerTestSupport.h"
 
 #include "library/Strip.h"
+#include "support/LibrarySearchCases.h"
 #include "support/WholeChords.h"
 #include "ui/editor/VantorChordsEditor.h"
 
@@ -164,6 +165,24 @@ TEST_F (LibraryDrawerTest, TypingInTheSearchBoxRefilters)
     EXPECT_EQ (drawer.countLine.to, utf8 ("\xe2\x80\x9c" "DUSTY" "\xe2\x80\x9d") + dot + "1");
 }
 
+// `vantor-chords list --search` runs the same table: what the CLI finds,
+// the drawer finds, numerals with their case and all.
+TEST_F (LibraryDrawerTest, SearchFindsWhatTheCommandLineFinds)
+{
+    open();
+    ASSERT_EQ (processor.paramValues().root, 9);
+    for (const auto& c : testing_support::librarySearchCases())
+    {
+        SCOPED_TRACE (c.query);
+        search (drawer, utf8 (c.query));
+        EXPECT_EQ (drawer.filtered.size(), c.count);
+        if (c.ids.has_value())
+        {
+            EXPECT_EQ (filteredIds(), *c.ids);
+        }
+    }
+}
+
 TEST_F (LibraryDrawerTest, ChordSearchFollowsTheKey)
 {
     // Nebula Drift is I maj9, bVI maj7, IV maj9, iv m6 in a major key:
@@ -209,7 +228,11 @@ TEST_F (LibraryDrawerTest, LaysOutFiltersSearchAndListInsideThePanel)
     EXPECT_EQ (drawer.genreList.getBounds(), juce::Rectangle<int> (16, 16, 148, 24 + 17 * 10));
     // All eight moods show: the list reaches into the panel's bottom margin.
     EXPECT_EQ (drawer.moodList.getBounds(), juce::Rectangle<int> (16, 220, 148, 24 + 17 * 8));
-    EXPECT_EQ (drawer.searchBox.getBounds(), juce::Rectangle<int> (197, 16, 340, 32));
+    EXPECT_EQ (drawer.searchBox.getBounds(), juce::Rectangle<int> (197, 16, 260, 32));
+    // SAVE, EXPORT and IMPORT after it, 8 px apart; the count line after them.
+    EXPECT_EQ (drawer.saveButton.getBounds(), juce::Rectangle<int> (465, 18, 72, 28));
+    EXPECT_EQ (drawer.exportButton.getBounds(), juce::Rectangle<int> (545, 18, 72, 28));
+    EXPECT_EQ (drawer.importButton.getBounds(), juce::Rectangle<int> (625, 18, 72, 28));
     EXPECT_EQ (drawer.listBox.getBounds(), juce::Rectangle<int> (197, 58, 647, 314));
     EXPECT_EQ (drawer.listBox.getRowHeight(), LibraryDrawer::rowHeight);
 

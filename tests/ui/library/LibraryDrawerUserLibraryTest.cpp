@@ -1,15 +1,19 @@
 // The user's own progressions in the library drawer: SAVE and its prompt,
 // the "My progressions" rows (filter, search, load, RENAME, DELETE), the
-// notice for a damaged file, a failed save, and EXPORT.
+// notice for a damaged file or entries it cannot read, a failed save, and
+// EXPORT.
 #include "tests/ui/library/LibraryDrawerTestSupport.h"
 
 #include "library/Library.h"
+#include "library/UserLibrary.h"
 #include "plugin/MidiExport.h"
 #include "plugin/UserLibraryFile.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/editor/VantorChordsEditor.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace library_drawer_test;
@@ -38,6 +42,11 @@ cb::Strip builtStrip()
     slot.lengthBars = 0.5;
     strip.add (slot);
     return strip;
+}
+
+juce::Array<juce::File> damagedFilesIn (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFiles, false, "*.damaged-*.json");
 }
 
 void press (juce::Component& target, int keyCode)
@@ -324,13 +333,143 @@ TEST_F (LibraryDrawerUserLibraryTest, ExportWritesTheDragFileWhereTheUserChooses
     drawer.exportButton.onClick();
 
     EXPECT_EQ (suggested.getFileName(), drawer.exportFileName());
+    EXPECT_EQ (suggested.getFileName(), "Dm7-G9_B-Csus4.mid");
     const auto dragFile = cb::exportMidi (processor.strip, processor.paramValues(), processor.seed, cb::ExportTarget::strip(),
                                           96.0, folder.getChildFile ("drag"));
     ASSERT_TRUE (dragFile.has_value());
-    EXPECT_EQ (suggested.getFileName(), dragFile->getFileName());
+    EXPECT_EQ (drawer.status, "Exported to " + target.getFullPathName());
     juce::MemoryBlock exported, dragged;
     ASSERT_TRUE (target.loadFileAsData (exported));
     ASSERT_TRUE (dragFile->loadFileAsData (dragged));
     EXPECT_GT (exported.getSize(), 0u);
     EXPECT_EQ (exported, dragged);
+}
+
+// EXPORT's name is plain ASCII, as every host and file system takes it, and
+// the status line says where the file went.
+TEST_F (LibraryDrawerUserLibraryTest, ExportOffersAPlainNameAndSaysWhereTheFileWent)
+{
+    // In A major: Bm9, E7b9, F#7b9, G#dim, Bm7b5 and G/B, at COMPLEXITY 0.
+    setParameter (processor, "root", 9.0f);
+    setParameter (processor, "scale", 0.0f);
+    setParameter (processor, "complexity", 0.0f);
+    cb::Strip strip;
+    for (const auto& chord : { cb::RelChord { 2, cb::Quality::Minor9, -1, "ii" }, cb::RelChord { 7, cb::Quality::SevenFlat9, -1, "V" },
+                               cb::RelChord { 9, cb::Quality::SevenFlat9, -1, "VI" }, cb::RelChord { 11, cb::Quality::Diminished, -1, "vii\xc2\xb0" },
+                               cb::RelChord { 2, cb::Quality::HalfDiminished7, -1, "ii" }, cb::RelChord { 10, cb::Quality::Major, 2, "bVII" } })
+    {
+        cb::StripSlot slot;
+        slot.chord = chord;
+        strip.add (slot);
+    }
+    processor.history.editStrip (strip);
+    processor.changeBroadcaster.dispatchPendingMessages();
+    open();
+
+    const auto home = folder.getChildFile ("home");
+    ASSERT_TRUE (home.getChildFile ("Music").createDirectory().wasOk());
+    const testing_support::ScopedEnvironment homeVariable ("HOME", home.getFullPathName().toStdString());
+    const std::pair<juce::File, juce::String> targets[] {
+        { folder.getChildFile ("out.mid"), folder.getChildFile ("out.mid").getFullPathName() },
+        { home.getChildFile ("Music").getChildFile ("F#7b9 take.mid"), "~/Music/F#7b9 take.mid" },
+    };
+    for (const auto& [chosenFile, shown] : targets)
+    {
+        const auto target = chosenFile; // a lambda may not capture a structured binding
+        juce::File suggested;
+        drawer.chooseExportFile = [&] (const juce::File& offered, std::function<void (const juce::File&)> chosen)
+        {
+            suggested = offered;
+            chosen (target);
+        };
+        drawer.exportButton.onClick();
+
+        EXPECT_EQ (suggested.getFileName(), "Bm9-E7b9-F#7b9-G#dim-Bm7b5-G_B.mid");
+        EXPECT_TRUE (target.existsAsFile());
+        EXPECT_EQ (drawer.status, "Exported to " + shown);
+    }
+}
+
+// After SAVE the saved row is in view, highlighted, and the status line says
+// so; a search or filter that would hide it is cleared.
+TEST_F (LibraryDrawerUserLibraryTest, SaveShowsTheSavedRowEvenWithASearchActive)
+{
+    buildStrip();
+    open();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        const char* name;
+        bool cleared;
+    };
+    const std::vector<Case> cases {
+        { "no filter", [] {}, "Plain", false },
+        { "a search that hides it", [&] { search (drawer, "Starlight"); }, "Evening", true },
+        { "a genre and a mood that hide it", [&] { selectGenre ("Jazz"); clickItem (drawer.moodList, "Dark"); }, "Night", true },
+        { "the user's own genre, which shows it", [&] { selectGenre ("My progressions"); }, "Mine", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.before();
+        const auto genre = drawer.genreList.selectedText();
+        saveAs (c.name);
+
+        ASSERT_FALSE (drawer.prompt.isVisible());
+        const auto row = drawer.listBox.getSelectedRow();
+        ASSERT_GE (row, 0);
+        ASSERT_LT (row, (int) drawer.filtered.size());
+        EXPECT_EQ (drawer.filtered[(size_t) row]->name, c.name);
+        EXPECT_TRUE (drawer.filtered[(size_t) row]->isUsers());
+        EXPECT_EQ (drawer.status, juce::String ("Saved \"") + c.name + "\" to My progressions"
+                                      + (c.cleared ? ", filters cleared to show it." : "."));
+        if (c.cleared)
+        {
+            EXPECT_TRUE (drawer.searchBox.isEmpty());
+            EXPECT_EQ (drawer.genreList.selected, -1);
+            EXPECT_EQ (drawer.moodList.selected, -1);
+        }
+        else
+        {
+            EXPECT_EQ (drawer.genreList.selectedText(), genre);
+        }
+    }
+}
+
+TEST_F (LibraryDrawerUserLibraryTest, EntriesThisVersionCannotReadAreNamedAndKeptWhileTheRestShowUnderMyProgressions)
+{
+    const auto readable = cb::UserLibrary::entryFromStrip (builtStrip(), "my-1", "Readable", 2, cb::Scale::Dorian);
+    const juce::String newer (R"({"id": "my-2", "name": "From a newer version", "genre": "My progressions", "scale": "Ryukyu", "chords": [{"r": "I", "q": "maj"}]})");
+    const juce::String handEdited (R"({"id": "my-3", "name": "Hand edited", "genre": "Pop", "scale": "Major", "chords": [{"r": "I", "q": "maj"}, {"r": "V", "q": "7"}]})");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE (file.replaceWithText (cb::UserLibrary::toJson ({ readable }).replace ("\n]", ",\n  " + newer + ",\n  " + handEdited + "\n]")));
+    drawer.setUserLibraryFile (file);
+    open();
+
+    // The name first: the line under the list may be cut short.
+    EXPECT_TRUE (drawer.status.startsWith ("\"From a newer version\" (unknown scale \"Ryukyu\") could not be read")) << drawer.status;
+    EXPECT_TRUE (damagedFilesIn (file.getParentDirectory()).isEmpty());
+
+    selectGenre ("My progressions");
+    ASSERT_EQ (drawer.filtered.size(), 2u);
+    EXPECT_EQ (drawer.filtered[0]->name, "Readable");
+    EXPECT_EQ (drawer.filtered[1]->name, "Hand edited");
+    selectGenre ("Pop");
+    EXPECT_FALSE (drawer.filtered.front()->isUsers());
+
+    // Deleting from the rows keeps the entry it could not read, as it stands.
+    selectGenre ("My progressions");
+    for (int click = 0; click < 2; ++click)
+    {
+        auto* row = rowAt (drawer, 0);
+        ASSERT_NE (row, nullptr);
+        MouseEvents (*row).click (row->deleteArea().getCentre());
+    }
+    ASSERT_EQ (drawer.filtered.size(), 1u);
+    EXPECT_EQ (drawer.filtered[0]->name, "Hand edited");
+    EXPECT_TRUE (file.loadFileAsString().contains (newer));
+    EXPECT_TRUE (drawer.status.contains ("From a newer version")) << drawer.status;
 }

@@ -135,24 +135,27 @@ TEST (PadGridLayout, SplitsTheWidthIntoSevenColumnsWithTheLeftoverOnBothSides)
     for (auto* pad : grid.pads)
         EXPECT_EQ (pad->getParentComponent(), &grid);
 
-    // (150 - 48) / 7 = 14, remainder 4: two pixels on either side.
+    // (150 - 48) / 7 = 14, remainder 4: two pixels on either side; the
+    // pads share what the switch's row (22 and 4 pixels) leaves.
     grid.setSize (150, 100);
-    EXPECT_EQ (grid.pads[0]->getBounds(), juce::Rectangle<int> (2, 0, 14, 46));
-    EXPECT_EQ (grid.pads[1]->getBounds(), juce::Rectangle<int> (24, 0, 14, 46));
-    EXPECT_EQ (grid.pads[6]->getBounds(), juce::Rectangle<int> (134, 0, 14, 46));
-    EXPECT_EQ (grid.pads[7]->getBounds(), juce::Rectangle<int> (2, 54, 14, 46));
+    EXPECT_EQ (grid.sourceSwitch.getBounds(), juce::Rectangle<int> (0, 0, 150, 22));
+    EXPECT_EQ (grid.pads[0]->getBounds(), juce::Rectangle<int> (2, 26, 14, 33));
+    EXPECT_EQ (grid.pads[1]->getBounds(), juce::Rectangle<int> (24, 26, 14, 33));
+    EXPECT_EQ (grid.pads[6]->getBounds(), juce::Rectangle<int> (134, 26, 14, 33));
+    EXPECT_EQ (grid.pads[7]->getBounds(), juce::Rectangle<int> (2, 67, 14, 33));
 }
 
 TEST_F (PadGridTest, FillsTheEditorsPadAreaWithTwoRowsOfSeven)
 {
-    ASSERT_EQ (grid().getBounds(), juce::Rectangle<int> (20, 74, 860, 170));
+    ASSERT_EQ (grid().getBounds(), juce::Rectangle<int> (20, 66, 860, 182));
+    EXPECT_EQ (grid().sourceSwitch.getBounds(), juce::Rectangle<int> (0, 0, 228, 22));
     const struct
     {
         int index;
         juce::Rectangle<int> bounds;
     } cases[] {
-        { 0, { 0, 0, 116, 81 } },    { 1, { 124, 0, 116, 81 } }, { 6, { 744, 0, 116, 81 } },
-        { 7, { 0, 89, 116, 81 } },   { 13, { 744, 89, 116, 81 } },
+        { 0, { 0, 26, 116, 74 } },    { 1, { 124, 26, 116, 74 } }, { 6, { 744, 26, 116, 74 } },
+        { 7, { 0, 108, 116, 74 } },   { 13, { 744, 108, 116, 74 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ (pad (c.index).getBounds(), c.bounds) << "pad " << c.index;

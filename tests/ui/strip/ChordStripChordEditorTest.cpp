@@ -49,7 +49,8 @@ public:
         return *panel;
     }
 
-    /** The strip with card 1's chord changed to bVII7 (Bb7 in C), the rest as it was. */
+    /** The strip with card 1's chord changed to bVII7 (Bb7 in C) and its top
+        line fitted to it, the rest as it was. */
     cb::Strip withFlatSeven() const
     {
         cb::Strip s;
@@ -57,6 +58,7 @@ public:
             s.add (each);
         s.slots[1].chord.rootOffset = 10;
         s.slots[1].chord.quality = cb::Quality::Dominant7;
+        s.slots[1].melody = { { 5, 0.0, 1.0, 90 } }; // the top line's E moves to F, the nearest tone of Bb7
         return s;
     }
 
@@ -238,5 +240,59 @@ TEST (ChordEditorInTheEditor, ItOpensInThePluginWindowAndTakesReturnAndEscapeFro
         EXPECT_EQ (editor.strip.chordEditorPanel(), nullptr);
         EXPECT_EQ (processor.strip == before, ! c.kept);
         EXPECT_EQ (editor.strip.selectedIndex, 1) << "the key ended the session, nothing else";
+    }
+}
+
+TEST_F (ChordEditorSession, EachChoiceFitsTheCardsTopLineAsItWasBeforeTheSession)
+{
+    auto& panel = open (1);
+    const auto written = processor().strip.slots[1].melody; // E on beat 1, over IV (F A C)
+
+    choose (panel.rootButton (10)); // Bb: E moves to F
+    EXPECT_EQ (processor().strip.slots[1].melody, (std::vector<cb::MelodyNote> { { 5, 0.0, 1.0, 90 } }));
+    choose (panel.rootButton (4)); // E: E is its root
+    EXPECT_EQ (processor().strip.slots[1].melody, written);
+    choose (panel.rootButton (10));
+    choose (panel.rootButton (5)); // back to IV: the line as written, not the F the Bb left
+    EXPECT_EQ (processor().strip.slots[1].chord.rootOffset, 5);
+    EXPECT_EQ (processor().strip.slots[1].melody, written);
+
+    panel.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (processor().strip.slots[1].melody, written);
+}
+
+// One chord, one name: the title names the chord as the card names it and
+// the strip plays it, and says when COMPLEXITY adds to the quality chosen.
+TEST_F (ChordEditorSession, TheTitleNamesTheChordAsItSounds)
+{
+    struct Case
+    {
+        int complexity;
+        cb::Quality quality; // chosen in the panel
+        const char* name;
+        const char* note;
+    };
+    const Case cases[] {
+        { 1, cb::Quality::Major, "Cmaj7", "C + COMPLEXITY" }, // a pad's triad, as the strip plays it
+        { 0, cb::Quality::Major, "C", "" },
+        { 3, cb::Quality::Major, "Cmaj13", "C + COMPLEXITY" },
+        { 1, cb::Quality::Dominant7, "C7", "" },
+        { 2, cb::Quality::Dominant7, "C9", "C7 + COMPLEXITY" },
+        { 2, cb::Quality::Major9, "Cmaj9", "" },
+    };
+
+    auto& panel = open (0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + " at " + juce::String (c.complexity));
+        setParameter ("complexity", (float) c.complexity);
+        strip.refresh(); // as the editor does on the processor's change message
+        choose (panel.qualityButton ((int) c.quality));
+
+        EXPECT_EQ (panel.titleName(), c.name);
+        EXPECT_EQ (panel.titleName(), strip.slotName (0, false));
+        EXPECT_EQ (panel.complexityNote(), c.note);
+        EXPECT_TRUE (panel.qualityButton ((int) c.quality)->getToggleState()) << "the quality chosen stays lit";
+        EXPECT_TRUE (panel.getDescription().startsWith (panel.titleName()));
     }
 }

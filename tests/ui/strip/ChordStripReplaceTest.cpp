@@ -1,5 +1,8 @@
 #include "ui/strip/ChordStripTestSupport.h"
 
+#include <algorithm>
+#include <set>
+
 // A pad dropped on a card's middle replaces its chord; near its edges, in
 // the gaps and at the ends it inserts a card. Driven through the real
 // drag-and-drop callbacks.
@@ -83,6 +86,9 @@ TEST_F (Cards, APadOnACardsMiddleReplacesItsChordElsewhereItInserts)
         if (c.replaced >= 0)
         {
             expected.slots[(size_t) c.replaced].chord = padChord();
+            // The wide card's top line (E, G) moves onto Dm7: F, A.
+            if (c.replaced == 1)
+                expected.slots[1].melody = { { 5, 0.0, 1.0, 90 }, { 9, 2.0, 2.0, 90 } };
         }
         else
         {
@@ -161,4 +167,65 @@ TEST_F (Cards, AFullStripStillTakesReplacementsButNoNewCards)
     auto expected = before;
     expected.slots[5].chord = padChord();
     EXPECT_EQ (processor().strip, expected);
+}
+
+// Starlight Bossa in A with its top line: the Dmaj7 pad dropped on the
+// E7b9 card must not keep the E7b9's F, G#, B (F grinds against the F#).
+TEST_F (Cards, AReplacedChordGetsATopLineThatFitsItWhereverTheLineGoes)
+{
+    const auto& entries = VantorChordsProcessor::library().entries;
+    const auto bossa = std::find_if (entries.begin(), entries.end(), [] (const cb::LibraryEntry& e) { return e.id == "vantor-009"; });
+    ASSERT_NE (bossa, entries.end());
+    ASSERT_EQ (bossa->name, "Starlight Bossa");
+    setParameter ("root", 9.0f);
+    setParameter ("scale", 0.0f);
+    ASSERT_TRUE (processor().paramValues().topline);
+    fill (cb::toStrip (*bossa).slots);
+    ASSERT_EQ (strip.slotName (1, false), juce::String::fromUTF8 ("E7\xe2\x99\xad" "9"));
+
+    // The pad as the grid makes it: the D triad, shown as Dmaj7 with COMPLEXITY at 1.
+    const auto dMaj7 = padPayload (5, (int) cb::Quality::Major, -1, "IV", "Dmaj7");
+    const auto card = strip.layout ({ 0, 1, 2, 3, 4, 5, 6 })[1];
+    strip.itemDragEnter (drag (dMaj7, card.x + card.w / 2));
+    strip.itemDragMove (drag (dMaj7, card.x + card.w / 2));
+    strip.itemDropped (drag (dMaj7, card.x + card.w / 2));
+    ASSERT_EQ (processor().strip.slots[1].chord.quality, cb::Quality::Major);
+    ASSERT_EQ (strip.slotName (1, false), "Dmaj7");
+
+    // Stored with the card: F# on beat 1, G# between, A on beat 3, in the old rhythm.
+    const std::vector<cb::MelodyNote> fitted { { 9, 0.0, 1.5, 100 }, { 11, 1.5, 0.5, 100 }, { 12, 2.0, 2.0, 100 } };
+    EXPECT_EQ (processor().strip.slots[1].melody, fitted);
+
+    // Heard: the loop plays F#5, G#5 and A5 over the card, never F5.
+    std::set<int> heard;
+    processor().engine.play();
+    const int barSamples = 96000; // 4 beats at 120 bpm, 48 kHz
+    for (int at = 0; at < 2 * barSamples; at += 512)
+        for (const auto& note : host.block (512))
+            if (note.on && at + note.sample >= barSamples)
+                heard.insert (note.pitch);
+    for (const auto pitch : { 78, 80, 81 })
+        EXPECT_EQ (heard.count (pitch), 1u) << pitch;
+    EXPECT_EQ (heard.count (77), 0u);
+
+    // Dragged out: the card's file carries the same line.
+    juce::StringArray files;
+    ASSERT_TRUE (strip.prepareExternalDrag ("slot:1", files));
+    juce::FileInputStream in { juce::File (files[0]) };
+    juce::MidiFile midi;
+    ASSERT_TRUE (midi.readFrom (in));
+    std::set<int> dragged;
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+        for (const auto* event : *midi.getTrack (t))
+            if (event->message.isNoteOn())
+                dragged.insert (event->message.getNoteNumber());
+    EXPECT_EQ (dragged.count (78), 1u);
+    EXPECT_EQ (dragged.count (77), 0u);
+
+    // Saved with the project (what the user library and the CLI read back).
+    juce::MemoryBlock state;
+    processor().getStateInformation (state);
+    VantorChordsProcessor reloaded;
+    reloaded.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (reloaded.strip.slots[1].melody, fitted);
 }

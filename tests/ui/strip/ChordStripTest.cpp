@@ -102,7 +102,8 @@ TEST_F (ChordStripTest, LaysOutOneBarCardsWithSixPixelGapsAndShrinksWhenFull)
     }
     EXPECT_EQ (strip.playButton.getBounds(), juce::Rectangle<int> (20, 9, 52, 52));
     EXPECT_EQ (strip.followButton.getBounds(), juce::Rectangle<int> (20, 57, 52, 18));
-    EXPECT_EQ (strip.dragButton.getBounds(), juce::Rectangle<int> (756, 18, 124, 52));
+    EXPECT_EQ (strip.dragButton.getBounds(), juce::Rectangle<int> (756, 9, 124, 52));
+    EXPECT_EQ (strip.captureButton.getBounds(), juce::Rectangle<int> (792, 59, 52, 18));
 
     // Sixteen bars: the last card ends 6 px before the end of the well.
     fill (std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I")));

@@ -39,11 +39,13 @@ inline LibraryDrawer::Row* row (LibraryDrawer& drawer, int index)
 }
 
 /** Three progressions of the user's own, saved in a folder of the scene's
-    own (removed again once the open drawer has read them). */
+    own (removed again once the open drawer has read them). The folder's name
+    is new every time: the same scene may be drawn at both scales at once, by
+    two processes. */
 inline void showUsersOwn (LibraryDrawer& drawer)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vantor-scene-my-progressions");
-    folder.deleteRecursively();
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("vantor-scene-my-progressions-" + juce::String (juce::Random().nextInt64()), {}, false);
     const auto file = folder.getChildFile ("my-progressions.json");
     {
         cb::UserLibraryFile mine (file);

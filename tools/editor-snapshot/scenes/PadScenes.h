@@ -76,6 +76,28 @@ inline std::vector<Scene> padScenes()
               holdKey (processor, 48);
               SceneTools::settle (editor);
           } },
+        { "pads-next",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // C major at sevenths after I vi IV, the pads on Next: the
+              // fourteen best chords to follow IV, each with its reason.
+              setKey (processor, 0, 0, 1);
+              processor.strip.slots = { SceneTools::slot (0, cb::Quality::Major, "I"), SceneTools::slot (9, cb::Quality::Minor, "vi"),
+                                        SceneTools::slot (5, cb::Quality::Major, "IV") };
+              processor.stripChanged();
+              editor.pads.chooseSource (cb::PadSource::next);
+              processor.changeBroadcaster.dispatchPendingMessages();
+              SceneTools::settle (editor);
+          } },
+        { "pads-colour",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              // A minor at triads, the pads on Colour: borrowed chords above,
+              // secondary dominants and leading-tone sevenths below.
+              setKey (processor, 9, 1, 0);
+              editor.pads.chooseSource (cb::PadSource::colour);
+              SceneTools::settle (editor);
+          } },
         { "pads-fade",
           [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
           {

@@ -239,6 +239,15 @@ inline std::vector<Scene> stripScenes()
               // The audio callback runs, as in a host, so the choices' sound is heard.
               SceneTools::runWithAudio (processor, editor, 1.0 + 1.0 / 60.0, 2.0);
           } },
+        { "strip-chord-editor-complexity",
+          [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
+          {
+              cMajor (processor);
+              showStrip (processor, editor, fourChords());
+              // The fourth card is a pad's F triad, heard as Fmaj7 with COMPLEXITY at 1.
+              editor.strip.openChordEditor (3);
+              SceneTools::settle (editor);
+          } },
         { "strip-full-remove",
           [] (VantorChordsProcessor& processor, VantorChordsEditor& editor)
           {

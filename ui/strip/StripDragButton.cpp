@@ -1,23 +1,24 @@
+#include "ui/strip/StripDragButton.h"
+
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/Theme.h"
-#include "ui/strip/ChordStrip.h"
 
 namespace
 {
 constexpr int dragThreshold = 4; // pixels before a press becomes a drag
 }
 
-ChordStrip::DragButton::DragButton()
+StripDragButton::StripDragButton()
 {
     enablementChanged();
 }
 
-void ChordStrip::DragButton::mouseDown (const juce::MouseEvent&)
+void StripDragButton::mouseDown (const juce::MouseEvent&)
 {
     dragStarted = false;
 }
 
-void ChordStrip::DragButton::mouseDrag (const juce::MouseEvent& e)
+void StripDragButton::mouseDrag (const juce::MouseEvent& e)
 {
     if (! isEnabled() || dragStarted || juce::roundToInt (e.getDistanceFromDragStart()) < dragThreshold)
         return;
@@ -26,13 +27,13 @@ void ChordStrip::DragButton::mouseDrag (const juce::MouseEvent& e)
         onDragStart();
 }
 
-void ChordStrip::DragButton::enablementChanged()
+void StripDragButton::enablementChanged()
 {
     setMouseCursor (isEnabled() ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
     repaint();
 }
 
-bool ChordStrip::DragButton::tickAnimations (float dt)
+bool StripDragButton::tickAnimations (float dt)
 {
     const auto enabled = isEnabled();
     hover.target = enabled && (isMouseOver (false) || isMouseButtonDown (false)) ? 1.0f : 0.0f;
@@ -46,7 +47,7 @@ bool ChordStrip::DragButton::tickAnimations (float dt)
     return changed;
 }
 
-void ChordStrip::DragButton::paint (juce::Graphics& g)
+void StripDragButton::paint (juce::Graphics& g)
 {
     const auto hot = hover.value * enabledAmount.value;
     const auto e = 0.65f * enabledAmount.value + 0.35f;

@@ -1,7 +1,8 @@
-#include "ui/theme/Theme.h"
-#include "ui/library/LibraryDrawer.h"
+#include "ui/library/LibraryFilterList.h"
 
-LibraryDrawer::FilterList::FilterList (const juce::String& listTitle, const std::vector<std::string>& itemTexts)
+#include "ui/theme/Theme.h"
+
+LibraryFilterList::LibraryFilterList (const juce::String& listTitle, const std::vector<std::string>& itemTexts)
     : title (listTitle),
       selectedAmounts (itemTexts.size()),
       hoverAmounts (itemTexts.size())
@@ -11,12 +12,12 @@ LibraryDrawer::FilterList::FilterList (const juce::String& listTitle, const std:
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
-juce::String LibraryDrawer::FilterList::selectedText() const
+juce::String LibraryFilterList::selectedText() const
 {
     return juce::isPositiveAndBelow (selected, items.size()) ? items[selected] : juce::String();
 }
 
-int LibraryDrawer::FilterList::itemAt (int y) const
+int LibraryFilterList::itemAt (int y) const
 {
     if (y < titleHeight)
         return -1;
@@ -24,31 +25,18 @@ int LibraryDrawer::FilterList::itemAt (int y) const
     return index < items.size() ? index : -1;
 }
 
-void LibraryDrawer::FilterList::mouseMove (const juce::MouseEvent& e)
+void LibraryFilterList::mouseMove (const juce::MouseEvent& e)
 {
     hovered = itemAt (e.getPosition().y);
 }
 
-void LibraryDrawer::FilterList::mouseExit (const juce::MouseEvent&)
+void LibraryFilterList::mouseExit (const juce::MouseEvent&)
 {
     hovered = -1;
 }
 
-void LibraryDrawer::FilterList::mouseDown (const juce::MouseEvent&)
+void LibraryFilterList::clicked (const juce::MouseEvent& e)
 {
-    click.pressed();
-}
-
-void LibraryDrawer::FilterList::mouseDrag (const juce::MouseEvent& e)
-{
-    click.dragged (e);
-}
-
-void LibraryDrawer::FilterList::mouseUp (const juce::MouseEvent& e)
-{
-    if (! click.isClick (e))
-        return;
-
     const auto index = itemAt (e.getPosition().y);
     if (index < 0)
         return;
@@ -59,7 +47,7 @@ void LibraryDrawer::FilterList::mouseUp (const juce::MouseEvent& e)
         onChange();
 }
 
-bool LibraryDrawer::FilterList::tickAnimations (float dt)
+bool LibraryFilterList::tickAnimations (float dt)
 {
     if (items.isEmpty())
     {
@@ -84,7 +72,7 @@ bool LibraryDrawer::FilterList::tickAnimations (float dt)
     return changed;
 }
 
-void LibraryDrawer::FilterList::paint (juce::Graphics& g)
+void LibraryFilterList::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
 

@@ -1,7 +1,8 @@
-#include "ui/theme/Theme.h"
-#include "ui/library/LibraryDrawer.h"
+#include "ui/library/LibrarySearchBox.h"
 
-LibraryDrawer::SearchBox::SearchBox()
+#include "ui/theme/Theme.h"
+
+LibrarySearchBox::LibrarySearchBox()
 {
     setFont (Theme::uiFont (13.0f, "Regular", 0.0f));
     setJustification (juce::Justification::centredLeft);
@@ -17,7 +18,7 @@ LibraryDrawer::SearchBox::SearchBox()
     setColour (juce::CaretComponent::caretColourId, Theme::accent);
 }
 
-bool LibraryDrawer::SearchBox::tickAnimations (float dt)
+bool LibrarySearchBox::tickAnimations (float dt)
 {
     focus.target = hasKeyboardFocus (true) ? 1.0f : 0.0f;
     hover.target = isMouseOver (true) ? 1.0f : 0.0f;
@@ -26,14 +27,14 @@ bool LibraryDrawer::SearchBox::tickAnimations (float dt)
     return focusMoved || hoverMoved;
 }
 
-void LibraryDrawer::SearchBox::paint (juce::Graphics& g)
+void LibrarySearchBox::paint (juce::Graphics& g)
 {
     g.setColour (Theme::surface2.brighter (0.05f * hover.value));
     g.fillRoundedRectangle (0.5f, 0.5f, (float) getWidth() - 1.0f, (float) getHeight() - 1.0f, 6.0f);
     getLookAndFeel().fillTextEditorBackground (g, getWidth(), getHeight(), *this);
 }
 
-void LibraryDrawer::SearchBox::paintOverChildren (juce::Graphics& g)
+void LibrarySearchBox::paintOverChildren (juce::Graphics& g)
 {
     // The empty-text hint first, then the frame and the magnifier over it.
     juce::TextEditor::paintOverChildren (g);

@@ -1,14 +1,15 @@
+#include "ui/strip/StripPlayButton.h"
+
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/Theme.h"
-#include "ui/strip/ChordStrip.h"
 
-void ChordStrip::PlayButton::mouseUp (const juce::MouseEvent& e)
+void StripPlayButton::mouseUp (const juce::MouseEvent& e)
 {
     if (isEnabled() && getLocalBounds().contains (e.position.roundToInt()) && onClick)
         onClick();
 }
 
-bool ChordStrip::PlayButton::tickAnimations (float dt)
+bool StripPlayButton::tickAnimations (float dt)
 {
     const auto enabled = isEnabled();
     playAmount.target = playing ? 1.0f : 0.0f;
@@ -25,7 +26,7 @@ bool ChordStrip::PlayButton::tickAnimations (float dt)
     return changed;
 }
 
-void ChordStrip::PlayButton::paint (juce::Graphics& g)
+void StripPlayButton::paint (juce::Graphics& g)
 {
     // A disabled button stays at 35 % opacity.
     const auto e = 0.65f * enabledAmount.value + 0.35f;
