@@ -223,7 +223,7 @@ def main():
     parser.add_argument("target")
     parser.add_argument("print_file")
     parser.add_argument("capture")
-    parser.add_argument("--attempts", type=int, default=4)
+    parser.add_argument("--attempts", type=int, default=6)
     args = parser.parse_args()
 
     notes, _ = read_print(args.print_file)
