@@ -161,9 +161,9 @@ TEST_F (AnalyzeImportCli, FilesItCannotReadAreOneLineAndExitTwo)
         { "text", [&] { file.replaceWithText ("MIDI? no.\n"); }, "not a MIDI file" },
         { "empty", [&] { file.replaceWithText (""); }, "not a MIDI file" },
         { "cut after the header", [&] {
-              juce::MemoryOutputStream m;
-              m.write ("MThd\0\0\0\6\0\1\0\2\3\xC0MTrk\0\0\1\0\x90", 27);
-              file.replaceWithData (m.getData(), m.getDataSize()); }, "damaged MIDI file" },
+              // A header for two tracks, then a track that says 256 bytes and holds one.
+              static const char cut[] = "MThd\0\0\0\6\0\1\0\2\3\xC0MTrk\0\0\1\0\x90";
+              file.replaceWithData (cut, sizeof (cut) - 1); }, "damaged MIDI file" },
         { "drums only", [&] { write (file, drumsOnly, 1); }, "no notes in the file" },
         { "no notes", [&] { write (file, tempoOnly, 1); }, "no notes in the file" },
     };
