@@ -2,6 +2,7 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "support/MouseEvents.h"
 #include "ui/editor/VantorChordsEditor.h"
+#include "ui/library/LibraryDrawerOpening.h"
 #include "ui/strip/ChordEditorPanel.h"
 #include "ui/pads/PadGridPad.h"
 #include "ui/widgets/EditorSizeMenu.h"
@@ -535,8 +536,8 @@ TEST_F (EditorScaleTest, TheLibrarysBackdropIsMadeAtTheWindowsPixels)
         editor->setEditorScale (c.chosen);
         editor->setScaleFactor (c.host);
         editor->header.libraryButton.setToggleState (true, juce::sendNotificationSync);
-        ASSERT_TRUE (editor->library.backdrop.isValid());
-        EXPECT_EQ (editor->library.backdrop.getWidth(), c.backdropWidth);
+        ASSERT_TRUE (editor->library.opening().backdrop().isValid());
+        EXPECT_EQ (editor->library.opening().backdrop().getWidth(), c.backdropWidth);
         editor->header.libraryButton.setToggleState (false, juce::sendNotificationSync);
         run (1.0);
     }

@@ -501,7 +501,7 @@ bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragA
 
 bool VantorChordsEditor::isLibraryOpen() const
 {
-    return library.isOpen;
+    return library.isOpen();
 }
 
 void VantorChordsEditor::libraryToggled (bool open)

@@ -67,6 +67,9 @@ public:
     /** The panel's image while the drawer moves (declared in LibraryDrawerPanelLayer.h). */
     class PanelLayer;
 
+    /** The opening animation and the backdrop (declared in LibraryDrawerOpening.h). */
+    class Opening;
+
     /** The visible card behind the controls, with the divider, the count
         line and the empty-result text. */
     class Panel : public juce::Component
@@ -163,11 +166,11 @@ public:
         entry's scale as one host gesture and one undo step; the key stays. */
     void load (const cb::LibraryEntry& entry);
 
-    /** Applies openAmount to the panel's alpha and position and to the visibility. */
-    void applyOpenAmount();
+    /** Whether the drawer is open or opening. */
+    bool isOpen() const noexcept;
 
-    /** Gives the panel its layer while the drawer moves, or takes it away. */
-    void setPanelLayered (bool layered);
+    /** The opening animation and the backdrop, for tests. */
+    Opening& opening() noexcept { return *openingPart; }
 
     /** Asks the owner to close the drawer (Escape). */
     std::function<void()> onClose;
@@ -246,24 +249,8 @@ public:
     float previewTimer = 0.0f;                      // seconds since the preview started
     uint64_t previewGeneration = 0;                 // the engine's generation right after the preview's sequence
     int filterGeneration = 0;                       // counts the changes of `filtered`
-    bool isOpen = false;
-    cb::Anim openAmount;
     cb::Anim emptyAmount;                           // opacity of the empty-result text
     FadeText countLine;
-    juce::Image backdrop;                           // blurred quarter-size snapshot of what the drawer covers
-    std::unique_ptr<BackdropCache> backdropCache;   // what paint draws: the snapshot and the backdrop at the display's pixels
-    PanelLayer* panelLayer = nullptr;               // the panel's cached image while the drawer moves; owned by the panel
-    float appliedOpenAmount = -1.0f;
-
-    /** A snapshot shrunk to a quarter in each direction and blurred twice.
-        A snapshot of more than one pixel to the unit keeps up to twice the
-        detail of one at 1x, blurred by as many of its pixels, so that the
-        backdrop looks the same at every scale and stays smooth when
-        stretched over a large window. */
-    static juce::Image blurredBackdrop (const juce::Image& snapshot, float snapshotScale = 1.0f);
-
-    /** The most pixels to the unit a backdrop keeps: enough for a blur. */
-    static constexpr float maxBackdropDetail = 2.0f;
 
     /** Draws a cross-fading text: the previous one fading out while moving up
         3 px, the current one fading in from 3 px below. The caller sets the font. */
@@ -292,6 +279,7 @@ private:
     void updateActions();
     void layoutTopBar (int x, int width, int height);
 
+    std::unique_ptr<Opening> openingPart;
     std::unique_ptr<juce::FileChooser> exportChooser;
     std::unique_ptr<juce::FileChooser> importChooser;
 
