@@ -78,8 +78,8 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
 
     saveButton.setTitle ("Save the strip to My progressions");
     exportButton.setTitle ("Export the strip as a MIDI file");
-    saveButton.onClick = [this] { askSave(); };
-    exportButton.onClick = [this] { exportStrip(); };
+    saveButton.onClick = [this] { userLibraryActions.askSave(); };
+    exportButton.onClick = [this] { userLibraryActions.exportStrip(); };
     importButton.setTitle ("Import the chords of a MIDI file");
     importButton.onClick = [this]
     {
@@ -96,22 +96,9 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
                 chosen (file);
         });
     };
-    chooseExportFile = [this] (const juce::File& suggested, std::function<void (const juce::File&)> chosen)
-    {
-        exportChooser = std::make_unique<juce::FileChooser> ("Export the progression as a MIDI file", suggested, "*.mid");
-        const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                | juce::FileBrowserComponent::warnAboutOverwriting;
-        exportChooser->launchAsync (chooserFlags, [chosen] (const juce::FileChooser& chooser)
-        {
-            if (const auto file = chooser.getResult(); file != juce::File())
-                chosen (file);
-        });
-    };
-
     openingPart = std::make_unique<Opening> (*this, panel);
-    userLibrary = std::make_unique<cb::UserLibraryFile>();
-    userEntries = userLibrary->entries();
-    setStatus (userLibrary->notice());
+    wireUserActions();
+    setStatus (userLibraryActions.notice());
     updateActions();
 
     countLine.set (countText(), false);
@@ -234,7 +221,7 @@ void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot, float snaps
     openingPart->open (snapshot, snapshotScale);
 
     // Another instance may have saved since the drawer was last open.
-    reloadUserEntries();
+    userLibraryActions.reload();
 
     setVisible (true);
     setInterceptsMouseClicks (true, true);
@@ -363,7 +350,7 @@ cb::ParamValues LibraryDrawer::valuesAfterLoading (const cb::LibraryEntry& entry
 
 void LibraryDrawer::refilter (bool scrollToTop)
 {
-    auto matches = LibraryListModel::rows (userEntries, VantorChordsProcessor::library().entries, currentQuery());
+    auto matches = LibraryListModel::rows (userLibraryActions.entries(), VantorChordsProcessor::library().entries, currentQuery());
 
     if (matches != filtered)
     {

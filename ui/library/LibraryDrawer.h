@@ -10,6 +10,7 @@
 #include "ui/library/LibraryListModel.h"
 #include "ui/library/LibrarySearchBox.h"
 #include "ui/library/SaveProgressionPrompt.h"
+#include "ui/library/UserLibraryActions.h"
 #include "ui/widgets/AnimatedTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -176,42 +177,12 @@ public:
     std::function<void()> onClose;
 
     // ---- the user's progressions ------------------------------------------------------
-    /** Keeps the user's progressions in another file (tests, renders) and reads it. */
-    void setUserLibraryFile (const juce::File& file);
-
-    /** Reads the user's progressions again (another instance may have saved)
-        and refilters; rows, the preview and the loaded mark follow. */
-    void reloadUserEntries();
-
-    /** SAVE: the prompt, prefilled with the strip's chord names. */
-    void askSave();
-
-    /** RENAME on a user row: the prompt, prefilled with its name. */
-    void askRename (const cb::LibraryEntry& entry);
-
-    /** DELETE on a user row: the first click arms it, the second deletes. */
-    void deleteClicked (const cb::LibraryEntry& entry);
-
-    /** EXPORT: asks where (chooseExportFile) and writes the strip's file there. */
-    void exportStrip();
-
-    /** Writes the whole strip's MIDI file, the same bytes as DRAG MIDI, to
-        the file; returns whether it was written. The status line says
-        where it went, or what failed. */
-    bool writeExport (const juce::File& target);
-
-    /** The file name EXPORT offers: the cards' names in plain ASCII
-        (cb::exportFileName). */
-    juce::String exportFileName() const;
+    /** SAVE, RENAME, DELETE and EXPORT, and the user's entries. */
+    UserLibraryActions& userActions() noexcept { return userLibraryActions; }
 
     /** After SAVE: clears the filters and the search when they hide the
         saved row, highlights it, scrolls to it and says so in the status line. */
     void showSavedRow (const cb::LibraryEntry& saved);
-
-    /** Asks for the file to export to, starting at the suggested one, and
-        calls back with the choice (not at all when cancelled). A save-mode
-        juce::FileChooser unless replaced. */
-    std::function<void (const juce::File& suggested, std::function<void (const juce::File&)> chosen)> chooseExportFile;
 
     /** Asks for a MIDI file to import and calls back with it (not at all
         when cancelled). An open-mode juce::FileChooser unless replaced. */
@@ -237,9 +208,6 @@ public:
     juce::ListBox listBox;
     SaveProgressionPrompt prompt;
 
-    std::unique_ptr<cb::UserLibraryFile> userLibrary;
-    std::vector<cb::LibraryEntry> userEntries;      // as last read, newest first; rows point into it
-    std::string armedDeleteId;                      // the user row whose DELETE asks to be clicked again
     juce::String status;                            // the line under the list
 
     std::vector<const cb::LibraryEntry*> filtered;  // the user's (newest first), then library order
@@ -272,15 +240,13 @@ private:
     /** Takes the user's entries as the storage last read them: the rows,
         the preview and the loaded mark move over by id. */
     void adoptUserEntries();
-
-    /** The user's entry, in the current list, with the id; or null. */
-    const cb::LibraryEntry* userEntryWithId (const std::string& id) const;
+    void wireUserActions();
 
     void updateActions();
     void layoutTopBar (int x, int width, int height);
 
+    UserLibraryActions userLibraryActions { processor, prompt };
     std::unique_ptr<Opening> openingPart;
-    std::unique_ptr<juce::FileChooser> exportChooser;
     std::unique_ptr<juce::FileChooser> importChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
