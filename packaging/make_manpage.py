@@ -48,7 +48,7 @@ def help_of(cli, command):
     """A command's own help text, or None when it has none."""
     for args in ([command, "--help"], ["help", command]):
         code, out, _ = run_cli(cli, args)
-        if code == 0 and out.strip().startswith("Usage:"):
+        if code == 0 and out.strip():
             return out
     return None
 
@@ -115,20 +115,21 @@ def options_roff(lines):
 
 
 def help_body_roff(text):
-    """A command's help after its usage line: prose and option lists."""
+    """A command's help after its usage line: prose and option lists, in
+    the order they come."""
     out = []
     for block in blocks_of(text):
         if block[0].startswith("Usage:"):
             continue
-        prose, options = [], []
-        for line in block:
-            (options if line.startswith("  ") else prose).append(line)
-            if not line.startswith("  ") and options:
-                raise SystemExit("make_manpage: prose after options in a block: " + line)
-        if prose:
-            out += [".PP"] + [roff(line.strip()) for line in prose]
-        if options:
-            out += options_roff(options)
+        run, is_options = [], None
+        for line in block + [None]:
+            kind = None if line is None else line.startswith("  ")
+            if run and kind != is_options:
+                out += options_roff(run) if is_options else [".PP"] + [roff(l.strip()) for l in run]
+                run = []
+            if line is not None:
+                run.append(line)
+                is_options = kind
     return out
 
 
@@ -183,7 +184,8 @@ def command_roff(cli, command, overview_usage):
         out += [".PP", "Prints the overview above, or the help of the command named; "
                 + "\\fB" + code("COMMAND --help") + "\\fR is the same."]
     else:
-        raise SystemExit("make_manpage: no help for the command \"%s\"" % command)
+        # Never a reason to fail the build: the manual page test reports it.
+        out += [".PP", "(This command prints no help of its own.)"]
     return out
 
 

@@ -14,7 +14,7 @@ packages=(
     lilv-utils serdi jackd2 jalv ardour python3 python3-mido python3-jack-client
     fonts-dejavu-core fonts-inter
     xvfb xdotool x11-utils python3-gi gir1.2-gtk-3.0
-    dpkg-dev file lintian desktop-file-utils librsvg2-bin man-db
+    dpkg-dev file lintian desktop-file-utils librsvg2-bin man-db optipng
 )
 
 missing=()

@@ -123,7 +123,9 @@ while IFS= read -r path; do
     left+=("$path")
 done <"$work/files"
 [ ${#left[@]} -eq 0 ] || fail "left after removal: ${left[*]}"
-[ "$(cd "$HOME" && find . -type f -exec sha256sum {} + | sort)" = "$user_files" ] ||
-    fail "the user's files in ~/.config changed"
-echo "removed: nothing it installed is left; ~/.config kept"
+# The user's files stay as they were (running the programs may have added
+# files of the user's own, such as a lock file beside the progressions).
+(cd "$HOME" && sha256sum --check --quiet - <<<"$user_files") >"$work/user-files.log" 2>&1 ||
+    fail "the user's files in ~/.config changed or went" "$work/user-files.log"
+echo "removed: nothing it installed is left; ~/.config kept ($(cd "$HOME" && find . -type f | wc -l) files)"
 echo "package --check: passed ($deb)"
