@@ -3,13 +3,14 @@
 #include "plugin/MidiFileNotes.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
+#include "ui/widgets/PromptCard.h"
 
 namespace
 {
-constexpr int padding = 18;
+using PromptCard::padding;
+using PromptCard::refusalColour;
 constexpr int buttonWidth = 90;
 constexpr int buttonHeight = 28;
-const juce::Colour refusalColour { 0xffe0705a };
 
 juce::String utf8 (const std::string& text)
 {
@@ -160,7 +161,7 @@ void MidiDropPrompt::mouseDown (const juce::MouseEvent& e)
 
 juce::Rectangle<int> MidiDropPrompt::cardBounds() const
 {
-    return getLocalBounds().withSizeKeepingCentre (juce::jmin (cardWidth, getWidth()), juce::jmin (cardHeight, getHeight()));
+    return PromptCard::bounds (getLocalBounds(), cardWidth, cardHeight);
 }
 
 void MidiDropPrompt::resized()
@@ -178,19 +179,9 @@ void MidiDropPrompt::resized()
 
 void MidiDropPrompt::paint (juce::Graphics& g)
 {
-    g.fillAll (Theme::bg.withAlpha (0.5f));
-
-    const auto card = cardBounds().toFloat().reduced (0.5f);
-    g.setColour (Theme::surface);
-    g.fillRoundedRectangle (card, 8.0f);
-    g.setColour (Theme::line.brighter (0.3f));
-    g.drawRoundedRectangle (card, 8.0f, 1.0f);
-
+    PromptCard::paint (g, cardBounds(), title);
     auto inner = cardBounds().reduced (padding);
-    g.setColour (Theme::text);
-    g.setFont (Theme::uiFont (12.0f, "Semibold", 0.12f));
-    g.drawText (title.toUpperCase(), inner.removeFromTop (16), juce::Justification::centredLeft, true);
-    inner.removeFromTop (10);
+    inner.removeFromTop (26); // the title and the space under it
 
     if (problem.isNotEmpty())
     {
