@@ -515,6 +515,47 @@ TEST_F (EditorScaleTest, TheHostsDisplayScaleAppliesOnTopOfTheChosenSize)
     editor->setScaleFactor (1.0f);
 }
 
+TEST_F (EditorScaleTest, ADraggedPadLeavesTheCardUnderThePointerInSight)
+{
+    // Over a card's middle a pad replaces the card's chord, and the card
+    // lights up to say so: the image the pointer carries keeps off it.
+    open();
+    fillStrip();
+    for (const auto s : sizes)
+    {
+        SCOPED_TRACE (s);
+        editor->setEditorScale (s);
+        auto& p = pad (0);
+        MouseEvents mouse (p);
+        mouse.down (p.getLocalBounds().getCentre().toFloat());
+        const auto scaled = p.dragImage();
+        mouse.up (p.getLocalBounds().getCentre().toFloat());
+        const auto image = scaled.getImage();
+        const auto pixelsPerUnit = (float) image.getWidth() / (float) scaled.getScaledBounds().getWidth();
+
+        for (int card = 0; card < (int) editor->strip.cards().size(); ++card)
+        {
+            SCOPED_TRACE (card);
+            const auto body = editor->strip.cardRects (card).body;
+            const auto pointer = windowPoint (editor->strip, body.getCentre(), s);
+            // As JUCE places the image: the held point under the pointer.
+            const auto topLeft = pointer - PadGrid::Pad::dragImageHold (scaled).toFloat();
+            const auto topLeftOfCard = windowPoint (editor->strip, body.getTopLeft(), s);
+            const auto bottomRightOfCard = windowPoint (editor->strip, body.getBottomRight(), s);
+            auto covered = 0;
+            for (auto y = topLeftOfCard.y; y < bottomRightOfCard.y; y += 2.0f)
+                for (auto x = topLeftOfCard.x; x < bottomRightOfCard.x; x += 2.0f)
+                {
+                    const auto ix = juce::roundToInt ((x - topLeft.x) * pixelsPerUnit);
+                    const auto iy = juce::roundToInt ((y - topLeft.y) * pixelsPerUnit);
+                    if (image.getBounds().contains (ix, iy) && image.getPixelAt (ix, iy).getAlpha() > 0)
+                        ++covered;
+                }
+            EXPECT_EQ (covered, 0) << "points of the card under the dragged pad";
+        }
+    }
+}
+
 TEST_F (EditorScaleTest, TheLibrarysBackdropIsMadeAtTheWindowsPixels)
 {
     open();

@@ -71,10 +71,11 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     if (processorRef.isStandalone())
     {
         standaloneBar = std::make_unique<StandaloneBar> (processorRef);
-        content.addAndMakeVisible (*standaloneBar);
+        header.addAndMakeVisible (*standaloneBar); // in the header's row, also for Tab
         deviceNotice = std::make_unique<DeviceNotice>();
         deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
         content.addChildComponent (*deviceNotice);
+        windowScale = std::make_unique<StandaloneWindowScale>();
     }
     content.addChildComponent (importPrompt);
     content.addAndMakeVisible (focusRing);
@@ -85,7 +86,11 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
 
     setTitle ("Vantor Chords");
     setWantsKeyboardFocus (true);
-    // Sees every click inside, to give the focus back from a control (mouseDown).
+    // Tab goes round the editor's own controls, in the order they are seen;
+    // the editor itself and the window around it (the Standalone's Options)
+    // are no stops.
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    // Sees every click inside, to give the focus back from a control (mouseUp).
     addMouseListener (this, true);
     processorRef.changeBroadcaster.addChangeListener (this);
 
@@ -126,17 +131,22 @@ void VantorChordsEditor::Content::paint (juce::Graphics& g)
     g.fillAll (Theme::bg);
 }
 
+std::unique_ptr<juce::ComponentTraverser> VantorChordsEditor::createKeyboardFocusTraverser()
+{
+    return std::make_unique<ReadingOrderFocusTraverser>();
+}
+
 std::unique_ptr<juce::ComponentTraverser> VantorChordsEditor::Content::createKeyboardFocusTraverser()
 {
     // A focus given to the content goes to the editor, as it did when the
     // views were the editor's own children, never to the content's first control.
-    struct Traverser : juce::KeyboardFocusTraverser
+    struct Traverser : ReadingOrderFocusTraverser
     {
         explicit Traverser (juce::Component& contentComponent) : owner (contentComponent) {}
 
         juce::Component* getDefaultComponent (juce::Component* parentComponent) override
         {
-            return parentComponent == &owner ? nullptr : juce::KeyboardFocusTraverser::getDefaultComponent (parentComponent);
+            return parentComponent == &owner ? nullptr : ReadingOrderFocusTraverser::getDefaultComponent (parentComponent);
         }
 
         juce::Component& owner;
@@ -275,7 +285,17 @@ int VantorChordsEditor::frameCallback (double timestampSeconds)
     auto dt = lastFrameTime < 0.0 ? firstFrameStep : timestampSeconds - lastFrameTime;
     dt = juce::jlimit (0.0, (double) maxFrameStep, dt);
     lastFrameTime = timestampSeconds;
+    scaleWindowFrame();
     return advance ((float) dt);
+}
+
+void VantorChordsEditor::scaleWindowFrame()
+{
+    if (windowScale == nullptr)
+        return;
+    // The frame's change squeezes the editor for a moment: no size from the user.
+    const juce::ScopedValueSetter<bool> applying (applyingScale, true);
+    windowScale->update (*this, editorScale);
 }
 
 int VantorChordsEditor::advance (float dt)
@@ -418,11 +438,13 @@ bool VantorChordsEditor::stepHistory (bool forward)
     return true;
 }
 
-void VantorChordsEditor::mouseDown (const juce::MouseEvent& e)
+void VantorChordsEditor::mouseUp (const juce::MouseEvent& e)
 {
     // A control that takes the focus from clicks (a text box) keeps it;
     // anything else hands it back, so no control keeps an unseen focus that
-    // Return or Space would act on.
+    // Return or Space would act on. On the release, after the clicked
+    // control has done its part: nothing a focus change sets off can come
+    // between a press and its release.
     for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
         if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
             return;
@@ -458,6 +480,7 @@ void VantorChordsEditor::installCallbacks()
     library.onClose = [this] { closeLibrary(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
     strip.onBeforePlay = [this] { endLibraryPreview(); };
+    strip.onExportKey = [this] { library.userActions().exportStrip(); };
     strip.onMidiFileDropped = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
     library.onImportFile = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
     importPrompt.onClosed = [this] { focusHome().grabKeyboardFocus(); };

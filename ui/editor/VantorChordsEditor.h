@@ -8,6 +8,7 @@
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
+#include "ui/editor/StandaloneWindowScale.h"
 #include "ui/library/LibraryDrawer.h"
 #include "ui/pads/PadGrid.h"
 #include "ui/panels/StylePanel.h"
@@ -16,6 +17,7 @@
 #include "ui/strip/MidiDropPrompt.h"
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/widgets/FocusRing.h"
+#include "ui/widgets/ReadingOrderFocusTraverser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -56,8 +58,9 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
     void visibilityChanged() override;
-    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     /** One frame of the clock at a timestamp in seconds: host-activity watch,
         then every animated descendant advances. Returns how many components
@@ -128,6 +131,7 @@ public:
     HeardChordReadout heardChord;
     std::unique_ptr<StandaloneBar> standaloneBar; // the Standalone app only
     std::unique_ptr<DeviceNotice> deviceNotice;   // the Standalone app only
+    std::unique_ptr<StandaloneWindowScale> windowScale; // the Standalone app only
     MidiDropPrompt importPrompt;                  // a MIDI file's chords, offered
     FocusRing focusRing { *this };
     EditorSizeCorner sizeCorner { *this, sizeLimits };
@@ -144,6 +148,8 @@ private:
     void scaleChanged (bool chosenByUser);
     /** The size a project saved (or the last one chosen) for a new editor. */
     float initialScale() const;
+    /** The Standalone's window frame takes the editor's scale. */
+    void scaleWindowFrame();
     void followSavedSize();
     void libraryToggled (bool open);
     void closeLibrary();

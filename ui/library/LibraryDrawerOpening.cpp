@@ -24,10 +24,12 @@ int quarter (int dimension)
 LibraryDrawer::Opening::Opening (juce::Component& drawerComponent, juce::Component& panelComponent)
     : drawer (drawerComponent), panel (panelComponent), backdropCache (std::make_unique<BackdropCache>())
 {
+    drawer.addMouseListener (&pressWatcher, true);
 }
 
 LibraryDrawer::Opening::~Opening()
 {
+    drawer.removeMouseListener (&pressWatcher);
     blurred = {};
 }
 
@@ -67,6 +69,7 @@ void LibraryDrawer::Opening::close()
 {
     opened = false;
     openAmount.target = 0.0f;
+    pressWatcher.held = false;
     drawer.setOpaque (false);
 }
 
@@ -88,10 +91,21 @@ void LibraryDrawer::Opening::apply()
         // them into a transparency layer; at rest they paint as usual.
         setPanelLayered (a < 1.0f);
         panel.setAlpha (a * a);
+    }
+
+    // The panel rises into place, but holds still while a press inside lasts:
+    // a control sliding away from under the pointer before the release
+    // ignored a quick first click after the drawer opened.
+    if (! pressWatcher.held)
+    {
         // Whole device pixels, so that the buffered panel is copied, not resampled.
         const auto pixels = PixelScale::of (drawer);
         const auto rise = std::round (riseDistance * (1.0f - a) * pixels) / pixels;
-        panel.setTransform (juce::AffineTransform::translation (0.0f, rise));
+        if (rise != appliedRise)
+        {
+            appliedRise = rise;
+            panel.setTransform (juce::AffineTransform::translation (0.0f, rise));
+        }
     }
 
     // Checked on every call: a drawer opened and closed again before the

@@ -42,6 +42,10 @@ public:
     /** The backdrop and, opening over the snapshot, the panel blended in the same pass. */
     void paint (juce::Graphics& g);
 
+    /** Sees the presses on the drawer and inside it: the panel holds still
+        while one lasts. */
+    juce::MouseListener& presses() noexcept { return pressWatcher; }
+
     const cb::Anim& amount() const noexcept { return openAmount; }
     const juce::Image& backdrop() const noexcept { return blurred; }
     BackdropCache& cache() noexcept { return *backdropCache; }
@@ -59,6 +63,17 @@ private:
     std::unique_ptr<BackdropCache> backdropCache; // what paint draws: the snapshot and the backdrop at the display's pixels
     PanelLayer* layer = nullptr;                  // the panel's cached image while the drawer moves; owned by the panel
     float appliedOpenAmount = -1.0f;
+    float appliedRise = -1.0f;
+
+    /** Whether a mouse button went down on the drawer or inside it and is
+        not released yet. */
+    struct PressWatcher : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent&) override { held = true; }
+        void mouseUp (const juce::MouseEvent&) override { held = false; }
+        bool held = false;
+    };
+    PressWatcher pressWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Opening)
 };

@@ -1,5 +1,41 @@
 #include "ui/theme/Theme.h"
 #include "ui/library/LibraryDrawer.h"
+#include "ui/widgets/ChordNameFit.h"
+#include "ui/widgets/TextFit.h"
+
+#include <algorithm>
+
+namespace
+{
+/** One line drawn whole in its area: fitted as chord names are (smaller,
+    tighter, squeezed) and, when even that is too wide, with its middle
+    taken out, never cut at an edge. */
+void drawFitted (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Rectangle<float> area,
+                 juce::Justification justification)
+{
+    const auto width = juce::jmax (0.0f, area.getWidth() - 1.0f); // a pixel for the glyphs' rounding
+    const auto fitted = TextFit::fitted (font, text, width, ChordNameFit::minimumHeight, ChordNameFit::tightestKerning,
+                                         ChordNameFit::narrowestScale);
+    g.setFont (fitted);
+    g.drawText (TextFit::elidedInTheMiddle (fitted, text, width), area, justification, false);
+}
+
+/** A cross-fading line, each of its texts drawn whole. */
+void drawFittedFadeText (juce::Graphics& g, const FadeText& text, const juce::Font& font, juce::Rectangle<float> area,
+                         juce::Justification justification, juce::Colour colour)
+{
+    const auto t = text.mix.value;
+    const auto draw = [&] (const juce::String& s, float weight, float shift)
+    {
+        if (s.isEmpty() || weight <= 0.001f)
+            return;
+        g.setColour (colour.withMultipliedAlpha (weight * weight));
+        drawFitted (g, s, font, area.translated (0.0f, shift), justification);
+    };
+    draw (text.from, 1.0f - t, -3.0f * t);
+    draw (text.to, t, 3.0f * (1.0f - t));
+}
+} // namespace
 
 LibraryDrawer::Panel::Panel (LibraryDrawer& owner) : drawer (owner)
 {
@@ -11,7 +47,9 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
     const auto ph = (float) getHeight();
     const juce::Rectangle<float> card (0.5f, 0.5f, juce::jmax (pw - 1.0f, 0.0f), juce::jmax (ph - 1.0f, 0.0f));
 
-    g.setColour (Theme::surface.withAlpha ((juce::uint8) 0xF7));
+    // Opaque: the blurred editor shows around the panel, never through it,
+    // where a lit control (TOP LINE) would glow under the list.
+    g.setColour (Theme::surface);
     g.fillRoundedRectangle (card, 8.0f);
     g.setColour (Theme::line);
     g.drawRoundedRectangle (card, 8.0f, 1.0f);
@@ -20,22 +58,25 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
     g.fillRect (juce::Rectangle<float> ((float) drawer.genreList.getRight() + 16.0f - 0.5f, 16.0f,
                                         1.0f, card.getHeight() - 32.0f));
 
+    // The count line has the room right of SAVE and EXPORT: under them its
+    // start was hidden.
     const auto search = drawer.searchBox.getBounds();
     const auto list = drawer.listBox.getBounds();
-    const auto countLeft = (float) juce::jmax (search.getRight(), drawer.importButton.getRight()) + 12.0f;
+    const auto countLeft = (float) std::max ({ search.getRight(), drawer.saveButton.getRight(), drawer.exportButton.getRight(),
+                                               drawer.importButton.getRight() }) + 12.0f;
     const juce::Rectangle<float> countArea (countLeft, (float) search.getY(),
                                             juce::jmax (0.0f, (float) list.getRight() - 6.0f - countLeft), (float) search.getHeight());
-    g.setFont (Theme::uiFont (12.0f, "Regular", 0.02f));
-    drawFadeText (g, drawer.countLine, countArea, juce::Justification::centredRight, Theme::dim);
+    drawFittedFadeText (g, drawer.countLine, Theme::uiFont (12.0f, "Regular", 0.02f), countArea,
+                        juce::Justification::centredRight, Theme::dim);
 
     // A damaged file kept aside, or a save or export that failed.
     if (drawer.status.isNotEmpty())
     {
         g.setColour (juce::Colour (0xffe0705a));
-        g.setFont (Theme::uiFont (11.5f, "Regular", 0.0f));
-        g.drawText (drawer.status, juce::Rectangle<float> ((float) list.getX() + 2.0f, (float) list.getBottom() + 4.0f,
-                                                           (float) list.getWidth() - 4.0f, (float) LibraryDrawer::statusHeight - 4.0f),
-                    juce::Justification::centredLeft, true);
+        drawFitted (g, drawer.status, Theme::uiFont (11.5f, "Regular", 0.0f),
+                    juce::Rectangle<float> ((float) list.getX() + 2.0f, (float) list.getBottom() + 4.0f,
+                                            (float) list.getWidth() - 4.0f, (float) LibraryDrawer::statusHeight - 4.0f),
+                    juce::Justification::centredLeft);
     }
 
     const auto empty = drawer.emptyAmount.value;

@@ -102,7 +102,9 @@ void PadGrid::Pad::mouseDrag (const juce::MouseEvent& e)
     if (container == nullptr)
         return;
 
-    container->startDragging (dragPayload(), this, dragImage(), true, nullptr, nullptr);
+    const auto image = dragImage();
+    const auto offset = -dragImageHold (image);
+    container->startDragging (dragPayload(), this, image, true, &offset, nullptr);
 }
 
 void PadGrid::Pad::mouseUp (const juce::MouseEvent&)
@@ -141,9 +143,19 @@ juce::ScaledImage PadGrid::Pad::dragImage()
     // Drawn at the pixels the pad covers on screen (at least twice its size),
     // for a drag image on the desktop the size of the pad as shown.
     const auto pixelScale = juce::jmax (dragImageScale, PixelScale::of (*this));
-    auto image = createComponentSnapshot (getLocalBounds(), true, pixelScale).convertedToFormat (juce::Image::ARGB);
-    image.multiplyAllAlphas (dragImageAlpha);
+    auto padImage = createComponentSnapshot (getLocalBounds(), true, pixelScale).convertedToFormat (juce::Image::ARGB);
+    padImage.multiplyAllAlphas (dragImageAlpha);
+
+    // The pad floats above the pointer: what is under it stays in sight.
+    juce::Image image (juce::Image::ARGB, padImage.getWidth(), padImage.getHeight() + juce::roundToInt ((float) dragImageGap * pixelScale), true);
+    juce::Graphics (image).drawImageAt (padImage, 0, 0);
     return juce::ScaledImage (image, (double) (pixelScale / getApproximateScaleFactorForComponent (this)));
+}
+
+juce::Point<int> PadGrid::Pad::dragImageHold (const juce::ScaledImage& image)
+{
+    const auto bounds = image.getScaledBounds();
+    return { juce::roundToInt (bounds.getWidth() / 2.0), juce::roundToInt (bounds.getHeight()) };
 }
 
 // ---- animation and painting ------------------------------------------------------------

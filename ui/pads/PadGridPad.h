@@ -19,6 +19,10 @@ public:
     static constexpr int dragThreshold = 6;      // pixels of movement that turn a press into a drag
     static constexpr float dragImageScale = 2.0f;
     static constexpr float dragImageAlpha = 0.85f;
+    // Units between a dragged pad's image and the pointer under it: more than
+    // half a strip card's height, so that a card under the pointer, lit to
+    // announce that the pad replaces its chord, stays in sight.
+    static constexpr int dragImageGap = 32;
 
     Pad (PadGrid& grid, int padIndex);
 
@@ -39,9 +43,14 @@ public:
         A void var when no chord is held. */
     juce::var dragPayload() const;
 
-    /** The pad as it looks now, at twice its size and slightly see-through,
-        for the pointer to carry during a drag. */
+    /** The pad as it looks now, drawn at twice its size (at least) and
+        slightly see-through, above a clear band dragImageGap high, for the
+        pointer to carry during a drag at the band's bottom middle. */
     juce::ScaledImage dragImage();
+
+    /** The point of a drag image (in its scaled units) that the pointer
+        holds: the middle of its bottom edge, so the pad floats above it. */
+    static juce::Point<int> dragImageHold (const juce::ScaledImage& image);
 
     /** The name of the keyboard key that plays this pad ("C3" …), or empty
         while the keyboard does not play pads. */

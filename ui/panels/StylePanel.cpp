@@ -200,7 +200,12 @@ void StylePanel::updateEffects()
         // arrives fades in with its own.
         if (! record.shown)
             continue;
-        record.effect.target = cb::controlHasEffect (values, record.control) ? 1.0f : 0.0f;
+        const auto effective = cb::controlHasEffect (values, record.control);
+        record.effect.target = effective ? 1.0f : 0.0f;
+        // A dimmed control that still sets its parameter stays a Tab stop;
+        // RE-ROLL, dimmed, changes nothing that sounds: it is none.
+        if (record.control == cb::StyleControl::Seed)
+            record.component->setWantsKeyboardFocus (effective);
         if (record.alpha.value <= visibleAlpha)
             record.effect.value = record.effect.target;
     }

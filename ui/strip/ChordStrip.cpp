@@ -21,6 +21,21 @@ ChordStrip::ChordStrip (VantorChordsProcessor& owner) : captureButton (owner), p
     addAndMakeVisible (playButton);
     addAndMakeVisible (followButton);
     addAndMakeVisible (dragButton);
+    addAndMakeVisible (cardsFocus);
+    cardsFocus.selectedCard = [this]() -> std::optional<juce::Rectangle<float>>
+    {
+        if (! validIndex (selectedIndex))
+            return std::nullopt;
+        return cardRects (selectedIndex).body - cardsFocus.getPosition().toFloat();
+    };
+    cardsFocus.onReturn = [this]
+    {
+        if (! validIndex (selectedIndex))
+            return false;
+        openChordEditor (selectedIndex);
+        return true;
+    };
+    dragButton.onExportKey = [this] { if (onExportKey) onExportKey(); };
     addAndMakeVisible (captureButton);
     captureButton.onStripFull = [this] { showFullNotice(); };
     playButton.onClick = [this] { playClicked(); };
@@ -136,6 +151,7 @@ void ChordStrip::resized()
     // The drag button mirrors the play button, the record toggle under it.
     dragButton.setBounds (inner - d - (124 - d) / 2 + 20, playY, 124, 52);
     captureButton.setBounds (dragButton.getBounds().getCentreX() - 26, playY + 50, 52, 18);
+    cardsFocus.setBounds (geometry().area.getSmallestIntegerContainer());
 
     // The next tick snaps every card to the new layout.
     cardRecords.unplace();
@@ -255,7 +271,7 @@ juce::String ChordStrip::stripLabel() const
     return names.joinIntoString (DragLabel::separator);
 }
 
-void ChordStrip::removeSlot (int index)
+void ChordStrip::removeSlot (int index, bool selectNeighbour)
 {
     if (! validIndex (index))
         return;
@@ -270,7 +286,11 @@ void ChordStrip::removeSlot (int index)
     }
 
     if (index == selectedIndex)
-        setSelected (-1);
+    {
+        // The neighbour may have the removed card's index: told as a new selection all the same.
+        selectedIndex = -1;
+        setSelected (selectNeighbour && ! cardRecords.empty() ? juce::jmin (index, (int) cardRecords.size() - 1) : -1);
+    }
     else if (index < selectedIndex)
         setSelected (selectedIndex - 1);
 
@@ -395,6 +415,7 @@ void ChordStrip::refresh()
     const auto empty = n == 0;
     playButton.setEnabled (! empty);
     dragButton.setEnabled (! empty);
+    cardsFocus.setEnabled (! empty);
     emptyHint.target = empty ? 1.0f : 0.0f;
 
     // An emptied strip stops its own playback, never a library preview.
@@ -419,7 +440,8 @@ bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
     if (! validIndex (selectedIndex) || cardGestures.isReordering())
         return false;
 
-    removeSlot (selectedIndex);
+    // The next card (the one before at the end) is selected, for the next Delete.
+    removeSlot (selectedIndex, true);
     return true;
 }
 

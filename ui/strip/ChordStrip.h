@@ -12,6 +12,7 @@
 #include "ui/strip/CardRecord.h"
 #include "ui/strip/ChordEditorHost.h"
 #include "ui/strip/StripCards.h"
+#include "ui/strip/StripCardsFocus.h"
 #include "ui/strip/StripDropTarget.h"
 #include "ui/strip/StripGestures.h"
 #include "ui/strip/StripDragButton.h"
@@ -169,7 +170,10 @@ public:
 
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
-    void removeSlot (int index);
+    /** Removes card index as one edit. The selection stays on its card;
+        when the removed card was selected, nothing is, or with
+        selectNeighbour the card after it (the one before at the end). */
+    void removeSlot (int index, bool selectNeighbour = false);
     void cycleLength (int index);
 
     /** Card index with another chord, keeping its length, inversion and
@@ -242,6 +246,7 @@ public:
     std::function<void (int)> onSelectionChanged;
     std::function<bool()> isOtherPreviewActive;
     std::function<void()> onBeforePlay;
+    std::function<void()> onExportKey; // Return on DRAG MIDI: write the file somewhere chosen
     std::function<void (const juce::File&)> onMidiFileDropped;
 
     /** The strip's parts, for tests and renders. */
@@ -257,6 +262,7 @@ public:
     CaptureButton captureButton;                  // under the drag button
     AnimatedTextButton followButton { "FOLLOW" }; // under the play button
     DragButton dragButton;
+    StripCardsFocus cardsFocus; // the cards' Tab stop, over the well
     int selectedIndex = -1;
     cb::Anim emptyHint;
     cb::Anim dragNotice; // why a drag to the host was refused, for a few seconds

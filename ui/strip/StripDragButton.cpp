@@ -10,7 +10,19 @@ constexpr int dragThreshold = 4; // pixels before a press becomes a drag
 
 StripDragButton::StripDragButton()
 {
+    setTitle ("Drag MIDI");
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
     enablementChanged();
+}
+
+bool StripDragButton::keyPressed (const juce::KeyPress& key)
+{
+    const auto press = key == juce::KeyPress (juce::KeyPress::returnKey) || key == juce::KeyPress (juce::KeyPress::spaceKey);
+    if (! press || ! isEnabled() || ! onExportKey)
+        return false;
+    onExportKey();
+    return true;
 }
 
 void StripDragButton::mouseDown (const juce::MouseEvent&)

@@ -3,6 +3,21 @@
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/Theme.h"
 
+StripPlayButton::StripPlayButton()
+{
+    setTitle ("Play");
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+}
+
+bool StripPlayButton::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress (juce::KeyPress::returnKey) || ! isEnabled() || ! onClick)
+        return false;
+    onClick();
+    return true;
+}
+
 void StripPlayButton::mouseUp (const juce::MouseEvent& e)
 {
     if (isEnabled() && getLocalBounds().contains (e.position.roundToInt()) && onClick)
@@ -26,12 +41,17 @@ bool StripPlayButton::tickAnimations (float dt)
     return changed;
 }
 
+juce::Rectangle<float> StripPlayButton::focusRingArea() const
+{
+    return getLocalBounds().toFloat().withSizeKeepingCentre (diameter, diameter);
+}
+
 void StripPlayButton::paint (juce::Graphics& g)
 {
     // A disabled button stays at 35 % opacity.
     const auto e = 0.65f * enabledAmount.value + 0.35f;
-    const auto corner = juce::Point<float> ((float) (getWidth() - 40) / 2.0f, (float) (getHeight() - 40) / 2.0f);
-    const juce::Rectangle<float> circle (corner.x, corner.y, 40.0f, 40.0f);
+    const auto circle = focusRingArea();
+    const auto corner = circle.getTopLeft();
 
     juce::Path ring;
     ring.addEllipse (corner.x + 0.5f, corner.y + 0.5f, 39.0f, 39.0f);

@@ -46,7 +46,11 @@ void FocusRing::follow (juce::Component* focusedComponent, float dt)
 
     if (focused != nullptr)
     {
-        const auto bounds = getLocalArea (focused, focused->getLocalBounds()).toFloat().expanded (gap);
+        // A control at the window's edge keeps its whole ring, drawn inside.
+        const auto* part = dynamic_cast<const FocusRingArea*> (focused);
+        const auto outlined = part != nullptr ? part->focusRingArea() : focused->getLocalBounds().toFloat();
+        const auto bounds = getLocalArea (focused, outlined).expanded (gap)
+                                .getIntersection (getLocalBounds().toFloat().reduced (thickness / 2.0f));
         if (bounds != area)
         {
             // A new control appears at once; the ring does not fly across the window.

@@ -5,10 +5,22 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+/** A control whose focus ring goes round a part of it (the selected card of
+    a row of cards) rather than all of it. */
+class FocusRingArea
+{
+public:
+    virtual ~FocusRingArea() = default;
+
+    /** The part to ring, in the control's own coordinates. */
+    virtual juce::Rectangle<float> focusRingArea() const = 0;
+};
+
 /** The focus ring of a whole window: a rounded outline in the accent colour
     around whichever control inside root has the keyboard focus, drawn on
     top of everything and fading in and out with the common easing. It
-    follows the focus every frame, so controls that slide keep their ring.
+    follows the focus every frame, so controls that slide keep their ring,
+    and stays inside its own bounds, so one at the edge is not cut off.
     The root itself, and components marked with hideFor(), show none. */
 class FocusRing : public juce::Component,
                   public Animated

@@ -405,7 +405,7 @@ TEST_F (PadGridTest, PressRisesWhileHeldAndFallsAfterTheRelease)
 
 // ---- drag contents and the strip -------------------------------------------------------------
 
-TEST_F (PadGridTest, TheDragImageIsThePadAtTwiceItsSizeAndSlightlySeeThrough)
+TEST_F (PadGridTest, TheDragImageIsThePadAtTwiceItsSizeSlightlySeeThroughAboveTheHeldPoint)
 {
     auto& p = pad (0);
     MouseEvents mouse (p);
@@ -416,12 +416,18 @@ TEST_F (PadGridTest, TheDragImageIsThePadAtTwiceItsSizeAndSlightlySeeThrough)
     EXPECT_EQ (scaled.getScale(), 2.0);
     const auto image = scaled.getImage();
     EXPECT_EQ (image.getWidth(), 2 * p.getWidth());
-    EXPECT_EQ (image.getHeight(), 2 * p.getHeight());
+    EXPECT_EQ (image.getHeight(), 2 * (p.getHeight() + PadGrid::Pad::dragImageGap));
     EXPECT_EQ (image.getFormat(), juce::Image::ARGB);
 
     // The opaque body comes out at 85 %; the rounded corner stays clear.
     EXPECT_NEAR (image.getPixelAt (image.getWidth() / 2, 8).getAlpha(), 217, 1);
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
+
+    // Below the pad, down to the point the pointer holds, nothing is drawn.
+    for (int y = 2 * p.getHeight(); y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); x += 7)
+            ASSERT_EQ (image.getPixelAt (x, y).getAlpha(), 0) << x << ", " << y;
+    EXPECT_EQ (PadGrid::Pad::dragImageHold (scaled), juce::Point<int> (p.getWidth() / 2, p.getHeight() + PadGrid::Pad::dragImageGap));
 }
 
 TEST_F (PadGridTest, ThePayloadCarriesTheWrittenChordAndTheShownName)

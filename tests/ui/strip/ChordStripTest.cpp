@@ -325,8 +325,11 @@ TEST_F (ChordStripTest, DeleteAndBackspaceRemoveTheSelectedCardAsItsCrossDoes)
             EXPECT_EQ (romans(), romansByCross);
             EXPECT_EQ (romans(), numbersWithout (4, (size_t) selected));
             EXPECT_EQ (strip.cards().size(), 3u);
-            EXPECT_EQ (strip.selectedIndex, -1);
-            EXPECT_EQ (selections, std::vector<int> { -1 });
+            // Unlike the ×, the key leaves the next card selected (the one
+            // before at the end), so that Delete can be pressed again.
+            const auto next = std::min (selected, 2);
+            EXPECT_EQ (strip.selectedIndex, next);
+            EXPECT_EQ (selections, std::vector<int> { next });
             ASSERT_EQ (strip.cards().leaving().size(), 1u);
             const auto& byKey = strip.cards().leaving()[0];
             EXPECT_EQ (byKey.appear.target, 0.0f);
@@ -390,8 +393,18 @@ TEST (ChordStripInTheEditor, DeleteReachesTheStripOnlyWhileTheLibraryIsClosed)
     EXPECT_TRUE (editor.keyPressed (key (juce::KeyPress::backspaceKey)));
     ASSERT_EQ (processor.strip.slots.size(), 2u);
     EXPECT_EQ (processor.strip.slots[1].chord.roman, "V");
-    EXPECT_FALSE (editor.keyPressed (key (juce::KeyPress::deleteKey))) << "nothing is selected any more";
-    EXPECT_EQ (processor.strip.slots.size(), 2u);
+
+    // The next card stays selected, so Delete goes on removing; at the end
+    // the one before is selected, and an empty strip leaves the key alone.
+    EXPECT_EQ (editor.strip.selectedIndex, 1);
+    EXPECT_TRUE (editor.keyPressed (key (juce::KeyPress::deleteKey)));
+    ASSERT_EQ (processor.strip.slots.size(), 1u);
+    EXPECT_EQ (processor.strip.slots[0].chord.roman, "I");
+    EXPECT_EQ (editor.strip.selectedIndex, 0);
+    EXPECT_TRUE (editor.keyPressed (key (juce::KeyPress::deleteKey)));
+    EXPECT_TRUE (processor.strip.slots.empty());
+    EXPECT_EQ (editor.strip.selectedIndex, -1);
+    EXPECT_FALSE (editor.keyPressed (key (juce::KeyPress::deleteKey))) << "nothing is left to remove";
 }
 
 TEST_F (ChordStripTest, HoverFollowsThePointerWhenTheCardsChange)
