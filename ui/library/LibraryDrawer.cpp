@@ -181,16 +181,12 @@ void LibraryDrawer::paint (juce::Graphics& g)
 void LibraryDrawer::drawFadeText (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> area,
                                   juce::Justification justification, juce::Colour colour)
 {
-    const auto t = text.mix.value;
-    const auto draw = [&] (const juce::String& s, float weight, float shift)
-    {
-        if (s.isEmpty() || weight <= 0.001f)
-            return;
-        g.setColour (colour.withMultipliedAlpha (weight * weight));
-        g.drawText (s, area.translated (0.0f, shift), justification, true);
-    };
-    draw (text.from, 1.0f - t, -3.0f * t);
-    draw (text.to, t, 3.0f * (1.0f - t));
+    drawFadeLines (text, 3.0f,
+                   [&] (const juce::String& s, float weight, float shift)
+                   {
+                       g.setColour (colour.withMultipliedAlpha (weight * weight));
+                       g.drawText (s, area.translated (0.0f, shift), justification, true);
+                   });
 }
 
 // ---- opening and closing -------------------------------------------------------------

@@ -5,8 +5,6 @@
 
 namespace
 {
-using PromptCard::padding;
-using PromptCard::refusalColour;
 constexpr int fieldHeight = 32;
 constexpr int buttonWidth = 86;
 constexpr int buttonHeight = 28;
@@ -26,7 +24,7 @@ void styleField (juce::TextEditor& field)
 }
 } // namespace
 
-SaveProgressionPrompt::SaveProgressionPrompt()
+SaveProgressionPrompt::SaveProgressionPrompt() : PromptCard (cardWidth, cardHeight)
 {
     styleField (nameField);
     nameField.setTitle ("Progression name");
@@ -101,18 +99,6 @@ void SaveProgressionPrompt::cancel()
         onCancel();
 }
 
-void SaveProgressionPrompt::mouseDown (const juce::MouseEvent& e)
-{
-    // A click beside the card cancels, as Escape does.
-    if (! cardBounds().contains (e.getPosition()))
-        cancel();
-}
-
-juce::Rectangle<int> SaveProgressionPrompt::cardBounds() const
-{
-    return PromptCard::bounds (getLocalBounds(), cardWidth, cardHeight);
-}
-
 void SaveProgressionPrompt::resized()
 {
     auto card = cardBounds().reduced (padding);
@@ -126,7 +112,7 @@ void SaveProgressionPrompt::resized()
 
 void SaveProgressionPrompt::paint (juce::Graphics& g)
 {
-    PromptCard::paint (g, cardBounds(), title);
+    paintCard (g, title);
 
     if (error.isNotEmpty())
     {

@@ -54,15 +54,10 @@ StylePanel::StylePanel (VantorChordsProcessor& owner)
     fillAndAttach (rhythmBox, "rhythm", rhythmAttachment);
     fillAndAttach (arpBox, "arp", arpAttachment);
     fillAndAttach (rateBox, "rate", rateAttachment);
-    gateKnob.attach (processor.apvts, "gate");
-    swingKnob.attach (processor.apvts, "swing");
-    octavesKnob.attach (processor.apvts, "arpOctaves");
-    humanizeKnob.attach (processor.apvts, "humanize");
-
-    gateKnob.format = percent;
-    swingKnob.format = percent;
-    octavesKnob.format = octavesText;
-    humanizeKnob.format = humanizeText;
+    gateKnob.attach (processor.apvts, "gate", percent);
+    swingKnob.attach (processor.apvts, "swing", percent);
+    octavesKnob.attach (processor.apvts, "arpOctaves", octavesText);
+    humanizeKnob.attach (processor.apvts, "humanize", humanizeText);
 
     rerollButton.onClick = [this] { reroll(); };
 

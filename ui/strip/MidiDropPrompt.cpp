@@ -7,8 +7,6 @@
 
 namespace
 {
-using PromptCard::padding;
-using PromptCard::refusalColour;
 constexpr int buttonWidth = 90;
 constexpr int buttonHeight = 28;
 
@@ -30,7 +28,7 @@ void setChoice (VantorChordsProcessor& processor, const cb::Strip& after, const 
 }
 } // namespace
 
-MidiDropPrompt::MidiDropPrompt (VantorChordsProcessor& owner) : processor (owner)
+MidiDropPrompt::MidiDropPrompt (VantorChordsProcessor& owner) : PromptCard (cardWidth, cardHeight), processor (owner)
 {
     useDetectedKey.setToggleState (true, juce::dontSendNotification);
     useDetectedKey.setColour (juce::ToggleButton::textColourId, Theme::text);
@@ -153,17 +151,6 @@ bool MidiDropPrompt::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void MidiDropPrompt::mouseDown (const juce::MouseEvent& e)
-{
-    if (! cardBounds().contains (e.getPosition()))
-        cancel();
-}
-
-juce::Rectangle<int> MidiDropPrompt::cardBounds() const
-{
-    return PromptCard::bounds (getLocalBounds(), cardWidth, cardHeight);
-}
-
 void MidiDropPrompt::resized()
 {
     auto card = cardBounds().reduced (padding);
@@ -179,7 +166,7 @@ void MidiDropPrompt::resized()
 
 void MidiDropPrompt::paint (juce::Graphics& g)
 {
-    PromptCard::paint (g, cardBounds(), title);
+    paintCard (g, title);
     auto inner = cardBounds().reduced (padding);
     inner.removeFromTop (26); // the title and the space under it
 

@@ -2,25 +2,26 @@
 
 #include "ui/theme/Theme.h"
 
-namespace PromptCard
+PromptCard::PromptCard (int cardWidth, int cardHeight) : width (cardWidth), height (cardHeight) {}
+
+juce::Rectangle<int> PromptCard::cardBounds() const
 {
-juce::Rectangle<int> bounds (juce::Rectangle<int> area, int width, int height)
-{
-    return area.withSizeKeepingCentre (juce::jmin (width, area.getWidth()), juce::jmin (height, area.getHeight()));
+    return getLocalBounds().withSizeKeepingCentre (juce::jmin (width, getWidth()), juce::jmin (height, getHeight()));
 }
 
-void paint (juce::Graphics& g, juce::Rectangle<int> card, const juce::String& title)
+void PromptCard::mouseDown (const juce::MouseEvent& e)
+{
+    if (! cardBounds().contains (e.getPosition()))
+        cancel();
+}
+
+void PromptCard::paintCard (juce::Graphics& g, const juce::String& title) const
 {
     g.fillAll (Theme::bg.withAlpha (0.5f));
-
-    const auto outline = card.toFloat().reduced (0.5f);
-    g.setColour (Theme::surface);
-    g.fillRoundedRectangle (outline, 8.0f);
-    g.setColour (Theme::line.brighter (0.3f));
-    g.drawRoundedRectangle (outline, 8.0f, 1.0f);
+    Theme::drawCard (g, cardBounds().toFloat().reduced (0.5f), Theme::line.brighter (0.3f));
 
     g.setColour (Theme::text);
     g.setFont (Theme::uiFont (12.0f, "Semibold", 0.12f));
-    g.drawText (title.toUpperCase(), card.reduced (padding).withHeight (16).toFloat(), juce::Justification::centredLeft, true);
+    g.drawText (title.toUpperCase(), cardBounds().reduced (padding).withHeight (16).toFloat(), juce::Justification::centredLeft,
+                true);
 }
-} // namespace PromptCard
