@@ -142,6 +142,43 @@ void BM_ProcessBlockDenseArpeggioWith64Keys (benchmark::State& state)
 }
 BENCHMARK (BM_ProcessBlockDenseArpeggioWith64Keys);
 
+/** The same 64 key events with Keys play set to Style: each held key loops
+    its chord's 1/16T arpeggio over three octaves on the host's grid, beside
+    the strip's own arpeggio. Next to the Chord figures above. */
+void BM_ProcessBlockDenseArpeggioWith64KeysInStyle (benchmark::State& state)
+{
+    VantorChordsProcessor p;
+    setParameter (p, "keys", 2.0f);
+    setParameter (p, "keysPlay", 1.0f);
+    startDenseArpeggio (p);
+    RollingPlayHead head;
+    p.setPlayHead (&head);
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer keys, midi;
+    midi.ensureSize (65536);
+    for (int k = 0; k < 32; ++k)
+    {
+        const auto note = 48 + (k * 5) % 26;
+        keys.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), k * 8);
+        keys.addEvent (juce::MidiMessage::noteOff (1, note), k * 8 + 256);
+    }
+    int64_t events = 0;
+    for (auto _ : state)
+    {
+        midi.clear();
+        midi.addEvents (keys, 0, -1, 0);
+        p.processBlock (buffer, midi);
+        head.beat += 512.0 / 24000.0;
+        events += midi.getNumEvents();
+        benchmark::DoNotOptimize (midi);
+    }
+    p.setPlayHead (nullptr);
+    state.counters["key_events_per_block"] = 64;
+    state.counters["events_out_per_block"] = benchmark::Counter ((double) events / (double) state.iterations());
+}
+BENCHMARK (BM_ProcessBlockDenseArpeggioWith64KeysInStyle);
+
 /** The heaviest rebuild the UI can ask for: 16 two-bar slots, 1/16T
     arpeggio over three octaves, Wide spread, complexity 3, humanize 1,
     top line on. */

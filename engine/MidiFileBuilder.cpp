@@ -49,10 +49,10 @@ struct TimedMessage
     juce::MidiMessage message;
 };
 
-} // namespace
-
-juce::MidiFile buildMidiFile (const std::vector<NoteEvent>& events, double length,
-                              std::optional<double> tempo)
+/** One track: the tempo and time signature first when asked, the notes on
+    the channel; see buildMidiFile. */
+juce::MidiMessageSequence trackOf (const std::vector<NoteEvent>& events, double length,
+                                   std::optional<double> tempo, int channel, bool withMeta)
 {
     const bool cut = length > 0.0;
     const double endTick = toTick (length);
@@ -60,8 +60,11 @@ juce::MidiFile buildMidiFile (const std::vector<NoteEvent>& events, double lengt
     std::vector<TimedMessage> messages;
     messages.reserve (events.size() * 2 + 2);
 
-    messages.push_back ({ 0.0, 0, juce::MidiMessage::tempoMetaEvent (microsecondsPerQuarter (tempo)) });
-    messages.push_back ({ 0.0, 0, juce::MidiMessage::timeSignatureMetaEvent (4, 4) });
+    if (withMeta)
+    {
+        messages.push_back ({ 0.0, 0, juce::MidiMessage::tempoMetaEvent (microsecondsPerQuarter (tempo)) });
+        messages.push_back ({ 0.0, 0, juce::MidiMessage::timeSignatureMetaEvent (4, 4) });
+    }
 
     double lastOff = 0.0;
 
@@ -88,8 +91,8 @@ juce::MidiFile buildMidiFile (const std::vector<NoteEvent>& events, double lengt
         const int pitch = std::clamp (e.pitch, 0, 127);
         const auto velocity = static_cast<juce::uint8> (std::clamp (e.velocity, 1, 127));
 
-        auto noteOn = juce::MidiMessage::noteOn (1, pitch, velocity);
-        auto noteOff = juce::MidiMessage::noteOff (1, pitch);
+        auto noteOn = juce::MidiMessage::noteOn (channel, pitch, velocity);
+        auto noteOff = juce::MidiMessage::noteOff (channel, pitch);
         messages.push_back ({ on, orderClass (noteOn), noteOn });
         messages.push_back ({ off, orderClass (noteOff), noteOff });
 
@@ -116,10 +119,34 @@ juce::MidiFile buildMidiFile (const std::vector<NoteEvent>& events, double lengt
     auto endOfTrack = juce::MidiMessage::endOfTrack();
     endOfTrack.setTimeStamp (cut ? endTick : lastOff);
     sequence.addEvent (endOfTrack);
+    return sequence;
+}
+
+} // namespace
+
+juce::MidiFile buildMidiFile (const std::vector<NoteEvent>& events, double length,
+                              std::optional<double> tempo)
+{
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (static_cast<int> (ticksPerBeat));
+    file.addTrack (trackOf (events, length, tempo, 1, true));
+    return file;
+}
+
+juce::MidiFile buildMidiFile (const std::vector<NoteEvent>& events, double length, std::optional<double> tempo,
+                              const std::vector<uint8_t>& bass, int bassChannel)
+{
+    if (bassChannel < 1 || bassChannel > 16)
+        return buildMidiFile (events, length, tempo);
+
+    std::vector<NoteEvent> chords, bassNotes;
+    for (size_t i = 0; i < events.size(); ++i)
+        (i < bass.size() && bass[i] != 0 ? bassNotes : chords).push_back (events[i]);
 
     juce::MidiFile file;
     file.setTicksPerQuarterNote (static_cast<int> (ticksPerBeat));
-    file.addTrack (sequence);
+    file.addTrack (trackOf (chords, length, tempo, 1, true));
+    file.addTrack (trackOf (bassNotes, length, tempo, bassChannel, false));
     return file;
 }
 

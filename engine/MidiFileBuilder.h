@@ -4,6 +4,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,5 +20,12 @@ namespace cb
     then note-offs, then note-ons, each group in list order. */
 juce::MidiFile buildMidiFile (const std::vector<NoteEvent>& events, double length,
                               std::optional<double> tempo);
+
+/** As above, with the notes whose entry in bass is set (the lowest note of
+    each chord) on a second track of their own, on the bass channel (1..16);
+    the tempo and time signature stay on the first. Without a bass channel,
+    the one track above. */
+juce::MidiFile buildMidiFile (const std::vector<NoteEvent>& events, double length, std::optional<double> tempo,
+                              const std::vector<uint8_t>& bass, int bassChannel);
 
 } // namespace cb

@@ -26,6 +26,7 @@ struct ParamValues
     uint32_t seed = 1;
     bool topline = true;
     bool voiceLeading = false; // smooth voice leading across the strip
+    int32_t bassChannel = 0;   // 0: the bass goes with the chord on channel 1; else its own MIDI channel 1..16
 };
 
 } // namespace cb

@@ -65,7 +65,10 @@ std::optional<ExportNotes> exportNotes (const Strip& strip, const ParamValues& v
         return std::nullopt;
 
     if (target.wholeStrip)
-        return ExportNotes { eventsFor (values, strip, seed), strip.lengthBeats() };
+    {
+        auto played = notesWithBassFor (values, strip, seed);
+        return ExportNotes { std::move (played.notes), strip.lengthBeats(), std::move (played.bass), values.bassChannel };
+    }
 
     if (! validSlot (strip, target.slot))
         return std::nullopt;
@@ -75,15 +78,16 @@ std::optional<ExportNotes> exportNotes (const Strip& strip, const ParamValues& v
                                     values.complexity, voicingFor (values));
     const auto& slot = voiced[(size_t) target.slot];
 
-    ExportNotes result { generateEvents ({ slot }, styleFor (values, seed)), slot.lengthBeats };
+    const auto chords = generateEvents ({ slot }, styleFor (values, seed));
+    NotesWithBass played { chords, bassMarks (chords, { slot }) };
 
     if (values.topline)
     {
         Strip single;
         single.add (strip.slots[(size_t) target.slot]);
-        appendSorted (result.notes, melodyEvents (single, values.root, values.octave));
+        appendSorted (played, melodyEvents (single, values.root, values.octave));
     }
-    return result;
+    return ExportNotes { std::move (played.notes), slot.lengthBeats, std::move (played.bass), values.bassChannel };
 }
 
 juce::String slotName (const StripSlot& slot, const ParamValues& values, bool forFileName)
@@ -140,6 +144,13 @@ juce::MemoryBlock midiFileBytes (const NoteList& notes, double lengthBeats, std:
     return stream.getMemoryBlock();
 }
 
+juce::MemoryBlock midiFileBytes (const ExportNotes& rendered, std::optional<double> tempo)
+{
+    juce::MemoryOutputStream stream;
+    buildMidiFile (rendered.notes, rendered.lengthBeats, tempo, rendered.bass, rendered.bassChannel).writeTo (stream);
+    return stream.getMemoryBlock();
+}
+
 bool writeBytesTo (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     if (file.exists() && ! file.deleteFile())
@@ -171,6 +182,11 @@ bool writeMidiFile (const juce::File& file, const NoteList& notes, double length
     return writeBytesTo (file, midiFileBytes (notes, lengthBeats, tempo));
 }
 
+bool writeMidiFile (const juce::File& file, const ExportNotes& rendered, std::optional<double> tempo)
+{
+    return writeBytesTo (file, midiFileBytes (rendered, tempo));
+}
+
 std::optional<juce::MemoryBlock> exportBytes (const Strip& strip, const ParamValues& values, uint32_t seed,
                                               const ExportTarget& target, double hostBpm)
 {
@@ -179,7 +195,7 @@ std::optional<juce::MemoryBlock> exportBytes (const Strip& strip, const ParamVal
         return std::nullopt;
 
     const auto tempo = hostBpm > 0.0 ? std::optional<double> (hostBpm) : std::nullopt;
-    return midiFileBytes (rendered->notes, rendered->lengthBeats, tempo);
+    return midiFileBytes (*rendered, tempo);
 }
 
 std::optional<juce::File> exportMidi (const Strip& strip, const ParamValues& values, uint32_t seed,

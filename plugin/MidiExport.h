@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace cb
 {
@@ -33,6 +34,8 @@ struct ExportNotes
 {
     NoteList notes;
     double lengthBeats = 0.0;
+    std::vector<uint8_t> bass; // per note: 1 for a chord's lowest note
+    int bassChannel = 0;       // 1..16: the bass notes go on a track of their own on it; 0 none
 };
 
 /** The notes an export writes, exactly as the preview renders them.
@@ -78,6 +81,10 @@ juce::String exportFileName (const Strip& strip, const ParamValues& values);
 /** The Standard MIDI File of the notes (cb::buildMidiFile), as bytes. */
 juce::MemoryBlock midiFileBytes (const NoteList& notes, double lengthBeats, std::optional<double> tempo);
 
+/** The Standard MIDI File of an export: with a bass channel, the bass notes
+    on a second track on that channel. */
+juce::MemoryBlock midiFileBytes (const ExportNotes& rendered, std::optional<double> tempo);
+
 /** Writes the bytes to the file, replacing any file of that name. Returns
     true when every byte was written; a file that could not be written
     completely is removed. */
@@ -88,6 +95,9 @@ bool writeBytesTo (const juce::File& file, const juce::MemoryBlock& bytes);
     written; a file that could not be written completely is removed. */
 bool writeMidiFile (const juce::File& file, const NoteList& notes, double lengthBeats,
                     std::optional<double> tempo);
+
+/** The same for an export, its bass track included. */
+bool writeMidiFile (const juce::File& file, const ExportNotes& rendered, std::optional<double> tempo);
 
 /** The bytes of an export: the rendered target as a Standard MIDI File.
     hostBpm above 0 is written as the tempo, anything else writes 120 bpm.

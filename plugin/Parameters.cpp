@@ -36,6 +36,21 @@ HostParameter toggle (const char* id, const char* name, bool defaultValue, Field
 
 const Field none {};
 
+HostParameter withOption (HostParameter parameter, const char* option)
+{
+    parameter.option = option;
+    return parameter;
+}
+
+/** "Off", then the sixteen MIDI channels. */
+juce::StringArray bassChannelChoices()
+{
+    juce::StringArray choices { "Off" };
+    for (int channel = 1; channel <= 16; ++channel)
+        choices.add (juce::String (channel));
+    return choices;
+}
+
 juce::ParameterID versioned (const char* id)
 {
     return { id, 1 };
@@ -68,6 +83,9 @@ const std::vector<HostParameter>& hostParameters()
         choice ("keys", "Keys", { "Off", "Pads", "Strip" }, 0, none),
         toggle ("follow", "Follow host", false, none),
         toggle ("voiceLeading", "Voice leading", false, &P::voiceLeading, "voice-leading"),
+        choice ("keysPlay", "Keys play", { "Chord", "Style" }, 0, none),
+        withOption (choice ("bassChannel", "Bass channel", bassChannelChoices(), 0, &P::bassChannel), "bass-channel"),
+        toggle ("scaleLock", "Scale lock", false, none, "scale-lock"),
     };
     return table;
 }

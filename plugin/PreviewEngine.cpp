@@ -9,7 +9,6 @@ namespace cb
 
 namespace
 {
-constexpr int midiChannel = 1;
 constexpr uint8_t maxCount = 255;
 // Offsets that land a hair past a sample boundary through rounding error are
 // written at that sample, not the next.
@@ -29,7 +28,8 @@ PreviewEngine::~PreviewEngine()
 
 // ---- message thread ---------------------------------------------------------
 
-void PreviewEngine::setSequence (std::shared_ptr<const std::vector<NoteEvent>> events, double length, bool loop)
+void PreviewEngine::setSequence (std::shared_ptr<const std::vector<NoteEvent>> events, double length, bool loop,
+                                 const std::vector<uint8_t>& bass)
 {
     auto compiled = std::make_unique<Compiled>();
     compiled->length = std::max (length, 0.0);
@@ -40,8 +40,10 @@ void PreviewEngine::setSequence (std::shared_ptr<const std::vector<NoteEvent>> e
     {
         compiled->events.reserve (events->size() * 2);
 
-        for (const auto& e : *events)
+        for (size_t i = 0; i < events->size(); ++i)
         {
+            const auto& e = (*events)[i];
+            const auto isBass = i < bass.size() && bass[i] != 0;
             if (e.pitch < 0 || e.pitch > 127)
                 continue;
 
@@ -53,8 +55,8 @@ void PreviewEngine::setSequence (std::shared_ptr<const std::vector<NoteEvent>> e
             if (on >= end)
                 continue;
 
-            compiled->events.push_back ({ on, e.pitch, clampVelocity (e.velocity), false });
-            compiled->events.push_back ({ end, e.pitch, 0, true });
+            compiled->events.push_back ({ on, e.pitch, clampVelocity (e.velocity), false, isBass });
+            compiled->events.push_back ({ end, e.pitch, 0, true, isBass });
         }
 
         // At equal beats a note-off goes first, so a note that ends where the
@@ -144,24 +146,32 @@ void PreviewEngine::allNotesOff()
 
 // ---- audio thread -------------------------------------------------------------
 
-juce::MidiMessage PreviewEngine::noteOnMessage (int pitch, int velocity) noexcept
+juce::MidiMessage PreviewEngine::noteOnMessage (int pitch, int velocity, int channel) noexcept
 {
-    return juce::MidiMessage::noteOn (midiChannel, pitch, (juce::uint8) velocity);
+    return juce::MidiMessage::noteOn (channel, pitch, (juce::uint8) velocity);
 }
 
-juce::MidiMessage PreviewEngine::noteOffMessage (int pitch) noexcept
+juce::MidiMessage PreviewEngine::noteOffMessage (int pitch, int channel) noexcept
 {
-    return juce::MidiMessage::noteOff (midiChannel, pitch, (juce::uint8) 0);
+    return juce::MidiMessage::noteOff (channel, pitch, (juce::uint8) 0);
 }
 
-void PreviewEngine::addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept
+void PreviewEngine::addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset, bool bass) noexcept
 {
-    write (midi, noteOnMessage (pitch, velocity), sampleOffset);
+    const auto channel = channelFor (bass);
+    sentChannel[(size_t) pitch] = (uint8_t) channel;
+    write (midi, noteOnMessage (pitch, velocity, channel), sampleOffset);
+}
+
+void PreviewEngine::addNoteOnOnChannel (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset, int channel) noexcept
+{
+    sentChannel[(size_t) pitch] = (uint8_t) channel;
+    write (midi, noteOnMessage (pitch, velocity, channel), sampleOffset);
 }
 
 void PreviewEngine::addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept
 {
-    write (midi, noteOffMessage (pitch), sampleOffset);
+    write (midi, noteOffMessage (pitch, sentChannel[(size_t) pitch]), sampleOffset);
 }
 
 const PreviewEngine::Compiled* PreviewEngine::acquireSequence() noexcept
@@ -267,11 +277,15 @@ void PreviewEngine::handleCommand (const Command& command, juce::MidiBuffer& mid
             break;
 
         case Command::Audition:
+        {
             releaseSource (Audition, midi, 0);
+            const auto count = std::min (command.count, (int32_t) Command::maxNotes);
+            const auto lowest = count > 0 ? *std::min_element (command.notes.begin(), command.notes.begin() + count) : 0;
             if (! bypassed)
-                for (int i = 0; i < std::min (command.count, (int32_t) Command::maxNotes); ++i)
-                    noteOn (Audition, command.notes[(size_t) i], 100, midi);
+                for (int i = 0; i < count; ++i)
+                    noteOn (Audition, command.notes[(size_t) i], 100, midi, 0, command.notes[(size_t) i] == lowest);
             break;
+        }
 
         case Command::Release:
             releaseSource (Audition, midi, 0);
@@ -288,12 +302,13 @@ void PreviewEngine::handleCommand (const Command& command, juce::MidiBuffer& mid
     }
 }
 
-void PreviewEngine::noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi, int sampleOffset) noexcept
+void PreviewEngine::noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi, int sampleOffset,
+                            bool bass) noexcept
 {
     reach (midi, sampleOffset);
     if (hold (source, pitch))
         addNoteOff (midi, pitch, sampleOffset);
-    addNoteOn (midi, pitch, std::min (velocity, 127), sampleOffset);
+    addNoteOn (midi, pitch, std::min (velocity, 127), sampleOffset, bass);
 }
 
 void PreviewEngine::noteOff (Source source, int pitch, juce::MidiBuffer& midi, int sampleOffset) noexcept
@@ -354,7 +369,7 @@ void PreviewEngine::playEvent (const TimedEvent& event, juce::MidiBuffer& midi, 
 
     if (heldByAny ((size_t) event.pitch))
         addNoteOff (midi, event.pitch, sampleOffset);
-    addNoteOn (midi, event.pitch, std::min (event.velocity, 127), sampleOffset);
+    addNoteOn (midi, event.pitch, std::min (event.velocity, 127), sampleOffset, event.bass);
     if (held != maxCount)
         ++held;
 }
@@ -382,6 +397,7 @@ void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce
             if (t != maxCount)
                 ++t;
             resyncVelocity[(size_t) event.pitch] = (uint8_t) event.velocity;
+            resyncBass[(size_t) event.pitch] = event.bass;
         }
         else if (t != 0)
         {
@@ -399,7 +415,7 @@ void PreviewEngine::chase (const Compiled& sequence, double samplesPerBeat, juce
         if (target[p] != 0)
         {
             if (sequenceCounts[p] == 0)
-                noteOn (Sequence, (int) p, resyncVelocity[p], midi, sampleOffset);
+                noteOn (Sequence, (int) p, resyncVelocity[p], midi, sampleOffset, resyncBass[p]);
             sequenceCounts[p] = target[p];
         }
         else
@@ -433,7 +449,7 @@ void PreviewEngine::releaseEverything (juce::MidiBuffer& midi, int sampleOffset)
             continue;
         counts[Sequence][p] = 0;
         counts[Audition][p] = 0;
-        if (counts[Keys][p] == 0)
+        if (counts[Keys][p] == 0 && counts[Thru][p] == 0)
             addNoteOff (midi, (int) p, sampleOffset);
     }
 }

@@ -48,10 +48,11 @@ public:
     {
         Sequence = 0,
         Audition = 1,
-        Keys = 2
+        Keys = 2,
+        Thru = 3 // the keyboard's own notes that pass on the channels the plug-in writes on
     };
 
-    static constexpr int sourceCount = 3;
+    static constexpr int sourceCount = 4;
 
     struct TimedEvent
     {
@@ -59,6 +60,7 @@ public:
         int32_t pitch = 0;
         int32_t velocity = 0; // 1..127 for note-ons, 0 for note-offs
         bool off = false;
+        bool bass = false; // the lowest note of its chord: it goes out on the bass channel
     };
 
     struct Compiled
@@ -97,8 +99,10 @@ public:
 
     /** Compiles the notes into a new sequence and publishes it; frees the
         sequences the audio thread can no longer be reading, so that at most
-        the one it holds and the newest wait while it runs no blocks. Allocates. */
-    void setSequence (std::shared_ptr<const std::vector<NoteEvent>> events, double length, bool loop);
+        the one it holds and the newest wait while it runs no blocks. A note
+        whose entry in bass is set is the lowest of its chord. Allocates. */
+    void setSequence (std::shared_ptr<const std::vector<NoteEvent>> events, double length, bool loop,
+                      const std::vector<uint8_t>& bass = {});
 
     void play();
     void stop();
@@ -133,8 +137,9 @@ public:
     void handleCommand (const Command& command, juce::MidiBuffer& midi, bool bypassed) noexcept;
 
     /** Sounds a pitch for a source, retriggering it when any source already
-        holds it. */
-    void noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi, int sampleOffset = 0) noexcept;
+        holds it; a chord's lowest note (bass) on the bass channel. */
+    void noteOn (Source source, int pitch, int velocity, juce::MidiBuffer& midi, int sampleOffset = 0,
+                 bool bass = false) noexcept;
 
     /** Lets go of one hold of a pitch by a source; the note ends when no
         source holds it any more. */
@@ -175,17 +180,23 @@ public:
 
     /** Writes a note-off for every pitch the sequence or an audition holds
         and clears both. Keys are released by their player, which also
-        forgets them. */
+        forgets them; notes the keyboard holds itself (Thru) sound on. */
     void releaseEverything (juce::MidiBuffer& midi, int sampleOffset) noexcept;
 
-    static juce::MidiMessage noteOnMessage (int pitch, int velocity) noexcept;
-    static juce::MidiMessage noteOffMessage (int pitch) noexcept;
+    static juce::MidiMessage noteOnMessage (int pitch, int velocity, int channel = 1) noexcept;
+    static juce::MidiMessage noteOffMessage (int pitch, int channel = 1) noexcept;
+
+    /** The channel a note-on goes out on: the bass channel for a chord's
+        lowest note when one is set, else channel 1. */
+    int channelFor (bool bass) const noexcept { return bass && bassChannel > 0 ? bassChannel : 1; }
 
     /** Write one message at its sample. Writes in time order within a block
         (after beginBlock) cost one step each; any other order still lands
-        in place. */
-    void addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset) noexcept;
+        in place. A note-off goes out on the channel its pitch's note-on
+        went out on. */
+    void addNoteOn (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset, bool bass = false) noexcept;
     void addNoteOff (juce::MidiBuffer& midi, int pitch, int sampleOffset) noexcept;
+    void addNoteOnOnChannel (juce::MidiBuffer& midi, int pitch, int velocity, int sampleOffset, int channel) noexcept;
     void write (juce::MidiBuffer& midi, const juce::MidiMessage& message, int sampleOffset) noexcept;
 
     // ---- shared between threads ---------------------------------------------
@@ -217,6 +228,9 @@ public:
     std::array<std::array<uint8_t, 128>, sourceCount> counts {};
     std::array<uint8_t, 128> target {};
     std::array<uint8_t, 128> resyncVelocity {};
+    std::array<bool, 128> resyncBass {};
+    std::array<uint8_t, 128> sentChannel = [] { std::array<uint8_t, 128> a {}; a.fill (1); return a; }();
+    int bassChannel = 0; // 0 off, else 1..16: set by the processor every block
     Feeder* feeder = nullptr; // set once, before playback
 
 private:

@@ -16,15 +16,14 @@ constexpr int timerHz = 30;
 
 using Compiled = cb::PreviewEngine::Compiled;
 
-int roundedParam (const juce::AudioProcessorValueTreeState& state, const char* id, int lo, int hi)
-{
-    const auto value = state.getRawParameterValue (id)->load();
-    return (int) juce::jlimit<long> (lo, hi, std::lround (value));
-}
-
 float floatParam (const juce::AudioProcessorValueTreeState& state, const char* id)
 {
     return state.getRawParameterValue (id)->load();
+}
+
+int rounded (const std::atomic<float>& value, int lo, int hi) noexcept
+{
+    return (int) juce::jlimit<long> (lo, hi, std::lround (value.load()));
 }
 
 /** The value tree state copies parameter values into its tree on a timer of
@@ -77,12 +76,41 @@ cb::ParamValues VantorChordsProcessor::paramValues() const
 
 cb::KeysMode VantorChordsProcessor::keysMode() const noexcept
 {
-    return static_cast<cb::KeysMode> (roundedParam (apvts, "keys", 0, 2));
+    return static_cast<cb::KeysMode> (rounded (*blockValues.keys, 0, 2));
+}
+
+bool VantorChordsProcessor::keysPlayStyle() const noexcept
+{
+    return rounded (*blockValues.keysPlay, 0, 1) == 1;
+}
+
+int VantorChordsProcessor::bassChannel() const noexcept
+{
+    return rounded (*blockValues.bassChannel, 0, 16);
+}
+
+bool VantorChordsProcessor::scaleLockOn() const noexcept
+{
+    return blockValues.scaleLock->load() >= 0.5f;
+}
+
+cb::KeyPlayer::Settings VantorChordsProcessor::keySettings (double samplesPerBeat, int numSamples) const noexcept
+{
+    cb::KeyPlayer::Settings s;
+    s.mode = keysMode();
+    s.style = keysPlayStyle();
+    s.scaleLock = scaleLockOn();
+    s.bassChannel = bassChannel();
+    s.hostPlays = hostFollower.hostPlaysAtKnownBeat();
+    s.hostBeat = hostFollower.beat();
+    s.samplesPerBeat = samplesPerBeat;
+    s.numSamples = numSamples;
+    return s;
 }
 
 bool VantorChordsProcessor::followsHost() const noexcept
 {
-    return floatParam (apvts, "follow") >= 0.5f;
+    return blockValues.follow->load() >= 0.5f;
 }
 
 // ---- the Standalone's sound and tempo -------------------------------------------
@@ -188,6 +216,9 @@ VantorChordsProcessor::VantorChordsProcessor()
                      [this] { messageWork->requestAsyncUpdate(); })
 {
     stopTreeFlushTimer (apvts);
+    blockValues = { apvts.getRawParameterValue ("keys"), apvts.getRawParameterValue ("follow"),
+                    apvts.getRawParameterValue ("keysPlay"), apvts.getRawParameterValue ("bassChannel"),
+                    apvts.getRawParameterValue ("scaleLock") };
     keyPlayer.prepare();
     engine.feeder = &keyPlayer;
     for (const auto& id : parameterIds())
@@ -257,8 +288,9 @@ void VantorChordsProcessor::timerCallback()
 void VantorChordsProcessor::rebuildPreview()
 {
     paramsDirty.store (false);
-    auto events = std::make_shared<const std::vector<cb::NoteEvent>> (cb::eventsFor (paramValues(), strip, seed));
-    engine.setSequence (std::move (events), std::max (1.0, strip.lengthBeats()), true);
+    auto played = cb::notesWithBassFor (paramValues(), strip, seed);
+    auto events = std::make_shared<const std::vector<cb::NoteEvent>> (std::move (played.notes));
+    engine.setSequence (std::move (events), std::max (1.0, strip.lengthBeats()), true, played.bass);
     publishPads();
 
     // Every change of the strip or the seed ends here, so this keeps what a
@@ -270,7 +302,9 @@ void VantorChordsProcessor::publishPads()
 {
     const auto values = paramValues();
     padSources.update (values, strip);
-    keyChords.publish (cb::keyChordsFor (values, strip, padSources.pads()));
+    auto table = cb::keyChordsFor (values, strip, padSources.pads());
+    table.build = ++keyTableBuilds;
+    keyChords.publish (std::move (table));
 }
 
 void VantorChordsProcessor::stripChanged()
@@ -407,12 +441,13 @@ void VantorChordsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 {
     ++blockCounter;
     heldNotes.hear (midi, buffer.getNumSamples(), engine.sampleRate * 60.0 / blockTempo(), hostWasPlaying);
-    keyPlayer.take (midi, keyChords.acquire(), keysMode());
-    engine.beginBlock (midi);
     const auto numSamples = buffer.getNumSamples();
     const auto transport = readPlayHead();
     const auto samplesPerBeat = engine.sampleRate * 60.0 / blockTempo();
     hostFollower.track (transport, samplesPerBeat, numSamples);
+    keyPlayer.take (midi, keyChords.acquire(), keySettings (samplesPerBeat, numSamples));
+    engine.beginBlock (midi);
+    engine.bassChannel = bassChannel();
 
     engine.drainCommands (midi, false);
     const auto* sequence = syncSequence();
@@ -518,6 +553,7 @@ void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     ++blockCounter;
     // Notes pass through a bypassed plug-in: their note-offs still end what is heard.
     heldNotes.hear (midi, buffer.getNumSamples(), engine.sampleRate * 60.0 / blockTempo(), hostWasPlaying);
+    engine.bassChannel = bassChannel();
     keyPlayer.bypass (engine, midi);
     engine.beginBlock (midi);
     const auto transport = readPlayHead();
@@ -529,6 +565,7 @@ void VantorChordsProcessor::processBlockBypassed (juce::AudioBuffer<float>& buff
     // resync brings back the notes due there when the bypass ends. Following
     // the host chases the host's position then.
     engine.releaseEverything (midi, 0);
+    keyPlayer.finish (engine, midi);
     engine.needsResync = true;
     hostFollower.forget();
     publishPlayback();

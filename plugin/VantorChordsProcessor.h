@@ -68,6 +68,16 @@ public:
     /** How incoming keys play chords. Any thread; lock-free. */
     cb::KeysMode keysMode() const noexcept;
 
+    /** Whether keys play their chord through the style (Keys play: Style). Any thread; lock-free. */
+    bool keysPlayStyle() const noexcept;
+
+    /** The channel a chord's lowest note goes out on, 1..16, or 0 for none
+        (it goes with the chord). Any thread; lock-free. */
+    int bassChannel() const noexcept;
+
+    /** Whether notes that keys do not map move into the key's scale. Any thread; lock-free. */
+    bool scaleLockOn() const noexcept;
+
     /** Whether the strip is to follow the host's timeline while it plays.
         Any thread; lock-free. */
     bool followsHost() const noexcept;
@@ -162,6 +172,7 @@ public:
     /** The notes played into the plug-in, for naming and capturing them. */
     cb::HeldNotes heldNotes;
     cb::Published<cb::KeyChords> keyChords; // rebuilt with the preview
+    uint32_t keyTableBuilds = 0;            // message thread
     PadSourceState padSources { nextChordCorpus() }; // what the pads offer; before the first rebuild
 
     std::atomic<double> hostBpm { 0.0 };
@@ -203,6 +214,9 @@ private:
         hosts that report only changes expect. Audio thread. */
     cb::HostTransport readPlayHead();
 
+    /** What the keys do in a block of this tempo and length. Audio thread. */
+    cb::KeyPlayer::Settings keySettings (double samplesPerBeat, int numSamples) const noexcept;
+
     /** The tempo of this block: the host's last reported, or our own (120 bpm
         outside the Standalone). Audio thread. */
     double blockTempo() const noexcept;
@@ -231,6 +245,18 @@ private:
 
     void render (const cb::PreviewEngine::Compiled& sequence, double samplesPerBeat, int numSamples, juce::MidiBuffer& midi);
     void publishPlayback();
+
+    /** The values read every block, found once: a lookup by id searches
+        the tree state's table, which costs more than the rest of a quiet block. */
+    struct BlockValues
+    {
+        std::atomic<float>* keys = nullptr;
+        std::atomic<float>* follow = nullptr;
+        std::atomic<float>* keysPlay = nullptr;
+        std::atomic<float>* bassChannel = nullptr;
+        std::atomic<float>* scaleLock = nullptr;
+    };
+    BlockValues blockValues;
 
     std::unique_ptr<StandaloneSettings> standaloneSettings; // the Standalone only
     FallbackClock fallbackClock;                             // message thread

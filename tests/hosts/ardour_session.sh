@@ -61,7 +61,7 @@ fi
 # default.
 declare -A set_value=([root]=4 [scale]=6 [inversion]=2 [spread]=0.75 [octave]=-1 [complexity]=3
     [mode]=2 [rhythm]=3 [arp]=5 [rate]=1 [gate]=0.45 [swing]=0.3 [arpOctaves]=3 [humanize]=0.25
-    [topline]=0 [keys]=2 [follow]=1 [voiceLeading]=1)
+    [topline]=0 [keys]=2 [follow]=1 [voiceLeading]=1 [keysPlay]=1 [bassChannel]=9 [scaleLock]=1)
 
 # id|display name|minimum|maximum|default|value to set|for a choice or
 # toggle, the label of that value; for every parameter the processor states.

@@ -37,7 +37,10 @@ humanize 0.25
 topline 0
 keys 2
 follow 1
-voiceLeading 1"
+voiceLeading 1
+keysPlay 1
+bassChannel 9
+scaleLock 1"
 
 step="check that every parameter has a saved value"
 missing=$(comm -23 <("$writer" --parameters | cut -d';' -f1 | LC_ALL=C sort) \

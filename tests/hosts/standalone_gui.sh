@@ -161,7 +161,9 @@ for i in $(seq 30); do
 done
 keep_screen dragging
 xdotool mouseup 1
-wait_for 10 test -s "$work/dropped/dropped.txt" \
+# The drop itself is quick, but on a loaded machine the X drag hand-shake
+# between JUCE and GTK has been seen to take nine seconds.
+wait_for 30 test -s "$work/dropped/dropped.txt" \
     || fail "no file arrived at the drop target (see $last_shot)" "$work/drop-target.log" "$work/app.log"
 IFS=$'\t' read -r original copy <"$work/dropped/dropped.txt"
 echo "dropped: $original"

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <utility>
 
 using namespace testing_support;
 
@@ -239,4 +241,96 @@ TEST_F (KeysPairingTest, ABlockWithMoreKeyEventsThanItHasRoomForLeavesNothingSou
     play ({});
     EXPECT_TRUE (ledger.faults.empty()) << ledger.faults.front();
     EXPECT_TRUE (ledger.stillSounding().empty()) << ledger.stillSounding().front();
+}
+
+TEST_F (KeysPairingTest, ANoteThePlayerHoldsOnTheOutputChannelNeitherDoublesNorCutsThePlaybacksNote)
+{
+    setKeys (cb::KeysMode::Off);
+    processor.engine.setSequence (notes ({ { 100.0 / 24000.0, 0.01, 60, 100 } }), 4.0, true);
+    processor.engine.play();
+    play ({}, false, 1);
+
+    // The player holds C4 from sample 50; the sequence's C4 at 99 retriggers
+    // it and its end (240 samples later) leaves the player's note sounding.
+    const auto first = play ({ keyOn (60, 50) }, false, 511);
+    EXPECT_EQ (first, (std::vector<Written> { on (50, 60, 90), off (99, 60), on (99, 60), }));
+    EXPECT_TRUE (play ({}).empty()) << "the sequence's note-off would cut the held key";
+    EXPECT_EQ (play ({ keyOff (60, 7) }), (std::vector<Written> { off (7, 60) }));
+    processor.engine.stop();
+    play ({});
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.faults.front();
+    EXPECT_TRUE (ledger.stillSounding().empty());
+}
+
+TEST_F (KeysPairingTest, AMelodyInTheScaleOverPlaybackChordsAndBypassesStaysPaired)
+{
+    // Scale lock moves a melody played on channel 1 and on the bass channel
+    // onto the chords' pitches; with keys on pads and bypasses between.
+    auto* lock = processor.apvts.getParameter ("scaleLock");
+    lock->setValueNotifyingHost (1.0f);
+    auto* bass = processor.apvts.getParameter ("bassChannel");
+    bass->setValueNotifyingHost (bass->convertTo0to1 (2.0f));
+    setCards (4);
+    setKeys (cb::KeysMode::Pads);
+    std::vector<cb::NoteEvent> dense;
+    for (int i = 0; i < 64; ++i)
+        dense.push_back ({ i / 16.0, 0.3, 45 + i % 24, 100 });
+    processor.engine.setSequence (notes (dense), 4.0, true);
+    processor.engine.play();
+
+    std::mt19937 rng (7);
+    std::array<int, 128> downOn {}; // the channel a note went down on, 0 while it is up
+    const auto releaseAll = [&]
+    {
+        std::vector<In> ups;
+        for (int n = 0; n < 128; ++n)
+            if (downOn[(size_t) n] != 0)
+                ups.push_back (keyOff (n, 0, std::exchange (downOn[(size_t) n], 0)));
+        play (ups);
+    };
+    for (int block = 0; block < 400; ++block)
+    {
+        std::vector<In> input;
+        for (int k = 0; k < 6; ++k)
+        {
+            const auto note = std::uniform_int_distribution<int> (36, 84) (rng);
+            const auto sample = k * 80 + std::uniform_int_distribution<int> (0, 79) (rng); // in time order
+            auto& channel = downOn[(size_t) note];
+            if (channel == 0)
+                input.push_back (keyOn (note, sample, channel = k % 3 == 0 ? 2 : 1));
+            else
+                input.push_back (keyOff (note, sample, std::exchange (channel, 0)));
+        }
+        play (input, block % 37 == 5);
+        if (block % 50 == 0)
+            releaseAll();
+    }
+    releaseAll();
+    processor.engine.stop();
+    play ({});
+    EXPECT_TRUE (ledger.faults.empty()) << ledger.faults.size() << " faults, the first: " << ledger.faults.front();
+    EXPECT_TRUE (ledger.stillSounding().empty()) << ledger.stillSounding().size() << " stuck, the first: " << ledger.stillSounding().front();
+}
+
+TEST_F (KeysPairingTest, TheKeyboardsOwnNotesOnTheOutputChannelsPassByteForByte)
+{
+    // Note-off velocities and note-ons on channel 1 and the bass channel
+    // come out as they went in while nothing of the plug-in's shares them.
+    auto* bass = processor.apvts.getParameter ("bassChannel");
+    bass->setValueNotifyingHost (bass->convertTo0to1 (4.0f));
+    setKeys (cb::KeysMode::Off);
+    const std::vector<In> input { { juce::MidiMessage::noteOn (1, 61, (juce::uint8) 77), 3 },
+                                  { juce::MidiMessage::noteOn (4, 40, (juce::uint8) 90), 9 },
+                                  { juce::MidiMessage::noteOff (1, 61, (juce::uint8) 64), 200 },
+                                  { juce::MidiMessage::noteOff (4, 40, (juce::uint8) 12), 300 } };
+    juce::MidiBuffer sent;
+    for (const auto& in : input)
+        sent.addEvent (in.message, in.sample);
+    play (input);
+    std::vector<std::pair<int, juce::String>> in, out;
+    for (const auto meta : sent)
+        in.emplace_back (meta.samplePosition, juce::String::toHexString (meta.data, meta.numBytes));
+    for (const auto meta : host.midi)
+        out.emplace_back (meta.samplePosition, juce::String::toHexString (meta.data, meta.numBytes));
+    EXPECT_EQ (out, in);
 }

@@ -37,6 +37,10 @@ const std::vector<ParamRow>& table()
         { "keys", "Keys", Kind::Choice, 0, 2, 1, 0, { "Off", "Pads", "Strip" } },
         { "follow", "Follow host", Kind::Bool, 0, 1, 1, 0, {} },
         { "voiceLeading", "Voice leading", Kind::Bool, 0, 1, 1, 0, {} },
+        { "keysPlay", "Keys play", Kind::Choice, 0, 1, 1, 0, { "Chord", "Style" } },
+        { "bassChannel", "Bass channel", Kind::Choice, 0, 16, 1, 0,
+          { "Off", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16" } },
+        { "scaleLock", "Scale lock", Kind::Bool, 0, 1, 1, 0, {} },
     };
     return rows;
 }

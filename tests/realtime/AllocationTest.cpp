@@ -319,6 +319,79 @@ TEST (AudioThreadAllocations, KeysPairedAcrossBypassAndMergedWithPlaybackAllocat
     EXPECT_EQ (scope.calls(), 0);
 }
 
+TEST (AudioThreadAllocations, PerformingAllocatesNothing)
+{
+    // Style keys on the host's grid and stopped, the bass channel, the scale
+    // lock, bypass and every change of what the keys play.
+    Host host;
+    auto& processor = host.processor;
+    processor.strip = cb::toStrip (VantorChordsProcessor::library().entries[0]);
+    processor.stripChanged();
+    const auto set = [&processor] (const char* id, float value)
+    {
+        auto* p = processor.apvts.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+        processor.timerCallback();
+    };
+    set ("keys", 2.0f);
+    set ("keysPlay", 1.0f);
+    set ("mode", 2.0f);
+    set ("rate", 4.0f);
+    set ("arpOctaves", 3.0f);
+    set ("bassChannel", 2.0f);
+    set ("scaleLock", 1.0f);
+    set ("follow", 1.0f);
+    processor.engine.play();
+    processor.engine.audition ({ 60, 64, 67 });
+
+    juce::AudioBuffer<float> buffer (0, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (65536);
+    double beat = 0.0;
+    auto run = [&] (int blocks, bool bypassed = false)
+    {
+        for (int i = 0; i < blocks; ++i)
+        {
+            midi.clear();
+            for (int k = 0; k < 16; ++k)
+            {
+                const auto note = 48 + (k * 3 + i) % 12; // white keys play, black keys pass locked
+                if ((i + k) % 3 == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1 + k % 2, note, (juce::uint8) (40 + k)), k * 20);
+                if ((i + k) % 3 == 2)
+                    midi.addEvent (juce::MidiMessage::noteOff (1 + k % 2, note), 300 + k);
+            }
+            host.playHead.ppq = beat;
+            if (bypassed)
+                processor.processBlockBypassed (buffer, midi);
+            else
+                processor.processBlock (buffer, midi);
+            beat += 512.0 / 24000.0;
+        }
+    };
+
+    host.playHead.playing = true;
+    {
+        CountingScope scope;
+        run (300);
+        run (3, true);
+        beat += 7.3; // a locate
+        run (50);
+        host.playHead.playing = false;
+        run (100); // the plug-in's own grid
+        EXPECT_EQ (scope.calls(), 0);
+    }
+
+    // A rebuilt table and a switch of what keys play, while keys are held.
+    set ("rate", 1.0f);
+    set ("keysPlay", 0.0f);
+    {
+        CountingScope scope;
+        run (30);
+        EXPECT_EQ (scope.calls(), 0);
+    }
+}
+
 TEST (AudioThreadAllocations, PublishingTheHeldNotesAllocatesNothing)
 {
     Host host;

@@ -524,4 +524,46 @@ TEST_F (VantorChordsCli, AnIndependentReaderSeesTheNotesAndTempo)
     EXPECT_GT (notes->notes.size(), 16u);
 }
 
+TEST_F (VantorChordsCli, BassChannelPutsTheBassOnATrackOfItsOwn)
+{
+    const auto python = testing_support::pythonWithMido();
+    if (python.empty())
+        GTEST_SKIP() << "python3 with the mido module (Debian package python3-mido) is not installed";
+
+    const auto result = runCli ({ "render", "pop-001", "--bass-channel", "2", "--topline", "off", "-o", path ("bass.mid") });
+    ASSERT_EQ (result.status, 0) << result.output;
+    EXPECT_NE (result.output.find ("the bass on channel 2 on a track of its own"), std::string::npos) << result.output;
+
+    // The plug-in's drag-out of the same writes the same bytes.
+    cb::ParamValues values;
+    values.scale = static_cast<int32_t> (entry ("pop-001").scale);
+    values.topline = false;
+    values.bassChannel = 2;
+    const auto strip = cb::toStrip (entry ("pop-001"));
+    EXPECT_EQ (contents (folder.getChildFile ("bass.mid")), pluginExport (strip, values, 0.0));
+
+    const auto script = folder.getChildFile ("tracks.py");
+    const auto listing = folder.getChildFile ("tracks.txt");
+    ASSERT_TRUE (script.replaceWithText (
+        "import sys, mido\n"
+        "f = mido.MidiFile(sys.argv[1])\n"
+        "rows = []\n"
+        "for t in f.tracks:\n"
+        "    chans = sorted(set(m.channel + 1 for m in t if m.type in ('note_on', 'note_off')))\n"
+        "    ons = sum(1 for m in t if m.type == 'note_on' and m.velocity > 0)\n"
+        "    rows.append('%s:%d' % (','.join(map(str, chans)), ons))\n"
+        "open(sys.argv[2], 'w').write(' '.join(rows))\n"));
+    ASSERT_TRUE (succeeds (python + " '" + script.getFullPathName().toStdString() + "' '" + path ("bass.mid") + "' '"
+                           + listing.getFullPathName().toStdString() + "'"));
+
+    // Held chords: one bass note per card on channel 2, the rest on channel 1.
+    const auto voiced = cb::voiceStrip (strip, values.root, static_cast<cb::Scale> (values.scale), values.complexity,
+                                        cb::voicingFor (values));
+    size_t chordNotes = 0;
+    for (const auto& slot : voiced)
+        chordNotes += slot.notes.size() - 1;
+    EXPECT_EQ (listing.loadFileAsString().toStdString(),
+               "1:" + std::to_string (chordNotes) + " 2:" + std::to_string (voiced.size()));
+}
+
 } // namespace

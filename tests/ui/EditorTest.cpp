@@ -70,15 +70,16 @@ TEST_F (EditorTest, LaysOutTheViewsAt900By560)
     const auto& header = editor->header;
     EXPECT_EQ (header.libraryButton.getBounds(), juce::Rectangle<int> (784, 12, 96, 30));
     EXPECT_EQ (header.scaleBox.getBounds(), juce::Rectangle<int> (598, 12, 176, 30));
-    EXPECT_EQ (header.keyBox.getBounds(), juce::Rectangle<int> (498, 12, 92, 30));
-    EXPECT_EQ (header.keysBox.getBounds(), juce::Rectangle<int> (386, 12, 104, 30));
-    EXPECT_EQ (header.redoButton.getBounds(), juce::Rectangle<int> (344, 12, 30, 30));
-    EXPECT_EQ (header.undoButton.getBounds(), juce::Rectangle<int> (310, 12, 30, 30));
+    EXPECT_EQ (header.keyBox.getBounds(), juce::Rectangle<int> (506, 12, 84, 30));
+    EXPECT_EQ (header.performButton.getBounds(), juce::Rectangle<int> (468, 12, 30, 30));
+    EXPECT_EQ (header.keysBox.getBounds(), juce::Rectangle<int> (374, 12, 92, 30));
+    EXPECT_EQ (header.redoButton.getBounds(), juce::Rectangle<int> (336, 12, 30, 30));
+    EXPECT_EQ (header.undoButton.getBounds(), juce::Rectangle<int> (302, 12, 30, 30));
     const auto wordmarkWidth = juce::roundToInt (HeaderBar::Wordmark::textWidth()) + 4;
     EXPECT_EQ (header.wordmark.getBounds(), juce::Rectangle<int> (20, 0, wordmarkWidth, 55));
 
     const auto x0 = 20 + wordmarkWidth + 16;
-    EXPECT_EQ (editor->hostHint.getBounds(), juce::Rectangle<int> (x0, 0, 310 - 16 - x0, 56));
+    EXPECT_EQ (editor->hostHint.getBounds(), juce::Rectangle<int> (x0, 0, 302 - 16 - x0, 56));
     // The heard chord: between the header and the pads, against the right margin.
     EXPECT_EQ (editor->heardChord.getBounds(), juce::Rectangle<int> (700, 57, 180, 16));
     EXPECT_EQ (editor->importPrompt.getBounds(), editor->content.getLocalBounds());

@@ -326,7 +326,7 @@ bool writeThroughTemporary (const juce::File& target, const cb::ExportNotes& ren
     const auto temporary = target.getParentDirectory().getNonexistentChildFile (
         "." + target.getFileNameWithoutExtension() + "-partial", ".tmp", false);
 
-    if (! cb::writeMidiFile (temporary, rendered.notes, rendered.lengthBeats, tempo))
+    if (! cb::writeMidiFile (temporary, rendered, tempo))
         return false;
 
     if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
@@ -467,7 +467,10 @@ int runRender (ArgReader& reader, std::ostream& out, std::ostream& err)
         printNotes (rendered->notes, values, out);
 
     out << "wrote " << target.getFullPathName() << " (" << rendered->notes.size() << " notes, "
-        << formatNumber (rendered->lengthBeats) << " beats, " << formatNumber (tempo.value_or (120.0)) << " bpm)\n";
+        << formatNumber (rendered->lengthBeats) << " beats, " << formatNumber (tempo.value_or (120.0)) << " bpm";
+    if (rendered->bassChannel > 0)
+        out << ", the bass on channel " << rendered->bassChannel << " on a track of its own";
+    out << ")\n";
     return exitOk;
 }
 

@@ -5,6 +5,8 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
 
+#include <algorithm>
+
 namespace
 {
 // The key as the chord names spell it in that scale ("D♭" for C# major,
@@ -126,6 +128,30 @@ HeaderBar::HeaderBar (VantorChordsProcessor& processor)
     spellKeyNames();
 
     addAndMakeVisible (keysBox);
+    // The callbacks hear of a change before the processor's own reading
+    // of the value does: each keeps the value it was given.
+    const auto attach = [this] (const char* id, size_t index)
+    {
+        auto attachment = std::make_unique<juce::ParameterAttachment> (*processorRef.apvts.getParameter (id),
+                                                                       [this, index] (float value)
+                                                                       {
+                                                                           performValues[index] = value;
+                                                                           showPerformState();
+                                                                       });
+        attachment->sendInitialUpdate();
+        return attachment;
+    };
+    keysPlayAttachment = attach ("keysPlay", 0);
+    bassChannelAttachment = attach ("bassChannel", 1);
+    scaleLockAttachment = attach ("scaleLock", 2);
+    performButton.onAnim.value = performButton.onAnim.target = performButton.getToggleState() ? 1.0f : 0.0f;
+    performButton.setTitle ("Perform");
+    performButton.setTooltip ("Keys play the chord or the style, the bass channel, the scale lock");
+    performButton.onClick = [this]
+    {
+        performMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&performButton));
+    };
+    addAndMakeVisible (performButton);
     addAndMakeVisible (keyBox);
     addAndMakeVisible (scaleBox);
     keysBox.setTitle ("Keys");
@@ -163,6 +189,38 @@ void HeaderBar::spellKeyNames()
     keyBox.setSelectedId (selectedId, juce::dontSendNotification);
 }
 
+void HeaderBar::showPerformState()
+{
+    const auto anyOn = std::any_of (performValues.begin(), performValues.end(), [] (float v) { return v >= 0.5f; });
+    performButton.setToggleState (anyOn, juce::dontSendNotification);
+}
+
+juce::PopupMenu HeaderBar::performMenu()
+{
+    const auto choose = [] (juce::ParameterAttachment& attachment, float value)
+    { return [&attachment, value] { attachment.setValueAsCompleteGesture (value); }; };
+
+    juce::PopupMenu menu;
+    const auto style = performValues[0] >= 0.5f;
+    menu.addSectionHeader ("KEYS PLAY");
+    menu.addItem ("Chord", true, ! style, choose (*keysPlayAttachment, 0.0f));
+    menu.addItem ("Style", true, style, choose (*keysPlayAttachment, 1.0f));
+
+    menu.addSectionHeader ("BASS CHANNEL");
+    const auto bass = juce::roundToInt (performValues[1]);
+    juce::PopupMenu channels;
+    channels.addItem ("Off", true, bass == 0, choose (*bassChannelAttachment, 0.0f));
+    for (int channel = 1; channel <= 16; ++channel)
+        channels.addItem ("Channel " + juce::String (channel), true, bass == channel,
+                          choose (*bassChannelAttachment, (float) channel));
+    menu.addSubMenu (bass == 0 ? juce::String ("None") : "On channel " + juce::String (bass), channels);
+
+    menu.addSeparator();
+    const auto lock = performValues[2] >= 0.5f;
+    menu.addItem ("Scale lock", true, lock, choose (*scaleLockAttachment, lock ? 0.0f : 1.0f));
+    return menu;
+}
+
 void HeaderBar::paint (juce::Graphics& g)
 {
     g.fillAll (Theme::surface);
@@ -197,12 +255,15 @@ void HeaderBar::resized()
     const auto scaleWidth = take (176);
     scaleBox.setBounds (right, y, scaleWidth, 30);
     take (8);
-    const auto keyWidth = take (92);
+    const auto keyWidth = take (84);
     keyBox.setBounds (right, y, keyWidth, 30);
     take (8);
-    const auto keysWidth = take (104);
+    const auto performWidth = take (30);
+    performButton.setBounds (right, y, performWidth, 30);
+    take (2);
+    const auto keysWidth = take (92);
     keysBox.setBounds (right, y, keysWidth, 30);
-    take (12);
+    take (8);
     const auto redoWidth = take (30);
     redoButton.setBounds (right, y, redoWidth, 30);
     take (4);

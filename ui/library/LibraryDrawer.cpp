@@ -436,12 +436,14 @@ void LibraryDrawer::startPreview (const cb::LibraryEntry& entry)
     const auto values = processor.paramValues();
     const auto voicing = cb::voicingFor (values);
     const auto voiced = cb::voiceStrip (strip, values.root, entry.scale, juce::jlimit (0, 3, values.complexity), voicing);
-    auto events = cb::generateEvents (voiced, cb::styleFor (values, values.seed));
+    const auto chords = cb::generateEvents (voiced, cb::styleFor (values, values.seed));
+    cb::NotesWithBass played { chords, cb::bassMarks (chords, voiced) }; // the bass channel hears previews too
     if (values.topline)
-        cb::appendSorted (events, cb::melodyEvents (strip, values.root, voicing.octave));
+        cb::appendSorted (played, cb::melodyEvents (strip, values.root, voicing.octave));
 
     previewLengthBeats = std::max (1.0, strip.lengthBeats());
-    engine.setSequence (std::make_shared<const cb::NoteList> (std::move (events)), previewLengthBeats, false);
+    engine.setSequence (std::make_shared<const cb::NoteList> (std::move (played.notes)), previewLengthBeats, false,
+                        played.bass);
     previewGeneration = engine.generationCounter.load();
     engine.play();
 

@@ -8,6 +8,7 @@ ardour {
 }
 
 local period = 2400
+local pitches = { 64, 66, 67, 69 }
 local countdown = 0
 local index = 0
 
@@ -31,8 +32,10 @@ function dsp_run (_, _, n_samples)
 	end
 	local t = countdown
 	while t < n_samples do
-		-- four pitches in turn, each a note-on followed by its note-off
-		local pitch = 60 + (index // 2) % 4
+		-- four pitches in turn, each a note-on followed by its note-off; all
+		-- in the key the session sets (E harmonic minor), so that the
+		-- plug-in's scale lock lets them pass as they are
+		local pitch = pitches[(index // 2) % 4 + 1]
 		local data = (index % 2 == 0) and { 0x90, pitch, 100 } or { 0x80, pitch, 0 }
 		midiout[out] = { time = t + 1, data = data }
 		out = out + 1

@@ -361,3 +361,31 @@ TEST_F (LibraryDrawerStripPlaybackTest, TheStripsPlayButtonEndsAPreviewAndPlaysT
     for (const auto& [pitch, on] : held)
         EXPECT_EQ (on, std::find (firstChord.begin(), firstChord.end(), pitch) != firstChord.end()) << pitch;
 }
+
+TEST_F (LibraryDrawerPlaybackTest, APreviewMarksTheBassOfEveryChordAsTheLoadedStripDoes)
+{
+    const auto& entry = entryWithId ("pop-001");
+    setParameter (processor, "bassChannel", 5.0f);
+    setParameter (processor, "topline", 0.0f);
+    processor.rebuildPreview();
+    const auto bassOf = [] (const cb::PreviewEngine::Compiled& compiled)
+    {
+        std::vector<std::tuple<double, int, bool>> ons;
+        for (const auto& e : compiled.events)
+            if (! e.off)
+                ons.emplace_back (e.beat, e.pitch, e.bass);
+        return ons;
+    };
+
+    MouseEvents (showOnly (drawer, entry)).click (previewButton);
+    ASSERT_EQ (drawer.previewEntry, &entry);
+    const auto previewed = bassOf (sequence());
+    int basses = 0;
+    for (const auto& [beat, pitch, bass] : previewed)
+        basses += bass ? 1 : 0;
+    EXPECT_EQ (basses, (int) entry.chords.size()) << "one bass note per held chord";
+
+    MouseEvents (*rowAt (drawer, 0)).click (loadArea);
+    processor.rebuildPreview();
+    EXPECT_EQ (bassOf (sequence()), previewed);
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Plays a key in Style in jalv (console host) on a private JACK server with
+# the dummy backend, while the JACK transport rolls. jalv loads a saved state
+# with Keys on Pads, Keys play Style and an arpeggio; a JACK client
+# (style_client.py) starts the transport from frame 0, holds C3 for a few
+# bars and stops the transport, recording every cycle's transport frame and
+# every message the plug-in writes. The messages must be pad 1's chord
+# through the arpeggio, as `vantor-chords render --chords I` prints one bar
+# of it, placed on the transport's beat grid (beat 0 at frame 0, 120 bpm: the
+# dummy transport has no tempo): from the press on, a step missed by up to a
+# 32nd note sounded at the press, at the key's velocity times the pattern's
+# accents, and everything ended at the key's release.
+# Usage: jalv_style.sh <LV2 bundle dir> <plugin uri> <state writer> <vantor-chords>
+set -euo pipefail
+test_name="jalv style"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/host_common.sh"
+
+jalv_client_setup "jalv_style.sh" "$@"
+
+# Parameters shared by the state and the renderer (plain values).
+shared="root 2
+scale 0
+complexity 2
+mode 2
+arp 1
+rate 3
+gate 0.6
+arpOctaves 2
+topline 0"
+
+step="write the saved state"
+writer_args=(--seed 5 --base64 --param keys=1 --param keysPlay=1)
+while read -r id value; do writer_args+=(--param "$id=$value"); done <<<"$shared"
+"$writer" "${writer_args[@]}" "$work/state.b64" >"$work/writer.log" 2>&1 || fail "the state writer failed" "$work/writer.log"
+lv2_state_folder "$work/state" "$work/state.b64" "$uri"
+
+step="render one bar of the pattern"
+render_args=(--chords I --seed 5)
+while read -r id value; do render_args+=("--$id" "$value"); done <<<"$shared"
+"$renderer" render "${render_args[@]}" --print -o "$work/expected.mid" >"$work/expected.print" 2>&1 \
+    || fail "vantor-chords render failed" "$work/expected.print"
+
+start_jack
+
+step="start jalv"
+mkfifo "$work/console"
+# jalv quits when its console input closes: hold the FIFO open for the run.
+LV2_PATH="$work/lv2" jalv -x -n vantor -l "$work/state" "$uri" <"$work/console" >"$work/jalv.log" 2>&1 &
+jalv_pid=$!
+track_pid $jalv_pid
+exec 3>"$work/console"
+wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$work/jalv.log"
+
+step="hold a key while the transport rolls"
+"$python" "$here/style_client.py" vantor "$work/expected.print" "$work/capture.txt" >"$work/client.log" 2>&1 3>&- \
+    || fail "the key did not play the pattern on the transport's grid" "$work/client.log" "$work/expected.print"
+kill -0 $jalv_pid 2>/dev/null || fail "jalv exited while the transport rolled" "$work/jalv.log"
+echo "$(tail -n 1 "$work/client.log")"
+
+step="stop jalv"
+exec 3>&-
+wait_for 15 eval "! kill -0 $jalv_pid" || fail "jalv did not exit when its console input closed" "$work/jalv.log"
+echo "jalv: $uri played pad 1 through the arpeggio on the JACK transport's grid"
