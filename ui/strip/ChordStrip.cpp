@@ -11,6 +11,7 @@
 #include "ui/strip/MidiDropPrompt.h"
 #include "ui/strip/StripKeys.h"
 #include "ui/widgets/PixelScale.h"
+#include "ui/widgets/ReadOnlyTextValue.h"
 
 #include <cmath>
 
@@ -504,28 +505,17 @@ juce::String ChordStrip::cardDescription (int index) const
 std::unique_ptr<juce::AccessibilityHandler> ChordStrip::createAccessibilityHandler()
 {
     // The cards are drawn, not components: the strip reads out the selected one.
-    class Value : public juce::AccessibilityTextValueInterface
-    {
-    public:
-        explicit Value (ChordStrip& owner) : strip (owner) {}
-        bool isReadOnly() const override { return true; }
-        juce::String getCurrentValueAsString() const override
+    auto value = std::make_unique<ReadOnlyTextValue> (
+        [this]
         {
-            const auto n = strip.slotCount();
+            const auto n = slotCount();
             if (n == 0)
-                return "empty";
-            return strip.validIndex (strip.selectedIndex) ? strip.cardDescription (strip.selectedIndex)
-                                                          : juce::String (n) + (n == 1 ? " card" : " cards") + ", none selected";
-        }
-        void setValueAsString (const juce::String&) override {}
-
-    private:
-        ChordStrip& strip;
-    };
-
-    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::list,
-                                                         juce::AccessibilityActions(),
-                                                         juce::AccessibilityHandler::Interfaces { std::make_unique<Value> (*this) });
+                return juce::String ("empty");
+            return validIndex (selectedIndex) ? cardDescription (selectedIndex)
+                                              : juce::String (n) + (n == 1 ? " card" : " cards") + ", none selected";
+        });
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::list, juce::AccessibilityActions(),
+                                                         juce::AccessibilityHandler::Interfaces { std::move (value) });
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "ui/theme/ChordLookAndFeel.h"
 #include "ui/theme/Theme.h"
+#include "ui/widgets/ReadOnlyTextValue.h"
 
 #include <cmath>
 
@@ -60,20 +61,9 @@ bool SegmentSwitch::keyPressed (const juce::KeyPress& key)
 
 std::unique_ptr<juce::AccessibilityHandler> SegmentSwitch::createAccessibilityHandler()
 {
-    class Value : public juce::AccessibilityTextValueInterface
-    {
-    public:
-        explicit Value (SegmentSwitch& owner) : segmentSwitch (owner) {}
-        bool isReadOnly() const override { return true; }
-        juce::String getCurrentValueAsString() const override { return segmentSwitch.chosenName(); }
-        void setValueAsString (const juce::String&) override {}
-
-    private:
-        SegmentSwitch& segmentSwitch;
-    };
-
+    auto value = std::make_unique<ReadOnlyTextValue> ([this] { return chosenName(); });
     return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::comboBox, juce::AccessibilityActions(),
-                                                         juce::AccessibilityHandler::Interfaces { std::make_unique<Value> (*this) });
+                                                         juce::AccessibilityHandler::Interfaces { std::move (value) });
 }
 
 bool SegmentSwitch::tickAnimations (float dt)
