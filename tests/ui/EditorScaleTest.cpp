@@ -507,7 +507,7 @@ TEST_F (EditorScaleTest, TheHostsDisplayScaleAppliesOnTopOfTheChosenSize)
 
         // The strip's drag label is shown inside the editor, which the host
         // scales: at the chosen size relative to it, drawn at the screen's pixels.
-        const auto label = editor->strip.dragLabelImage ("Cmaj7", editor.get());
+        const auto label = editor->strip.hostDrag().labelImage ("Cmaj7", editor.get());
         const auto labelWidth = (float) label.getImage().getWidth() / pixels; // in the strip's units
         EXPECT_GT (labelWidth, 0.0f);
         EXPECT_NEAR (label.getScaledBounds().getWidth(), labelWidth * c.chosen, 0.5);

@@ -43,7 +43,11 @@ ChordStrip::ChordStrip (VantorChordsProcessor& owner) : captureButton (owner), p
     followButton.setClickingTogglesState (true);
     followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
     followAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, "follow", followButton);
-    dragButton.onDragStart = [this] { startExternalDrag ("strip", stripLabel()); };
+    dragButton.onDragStart = [this]
+    {
+        if (slotCount() > 0)
+            externalDrag.start ("strip", stripLabel(), dragButton);
+    };
     chordEditing.cardArea = [this] (int index) { return cardRects (index).body.getSmallestIntegerContainer(); };
     chordEditing.onChordApplied = [this] (int index) { chordApplied (index); };
     chordEditing.onClosing = [this] { audition.endChoice(); };
@@ -64,7 +68,10 @@ void ChordStrip::wireGestures()
     cardGestures.releaseCard = [this] { stopCardAudition(); };
     cardGestures.moveCard = [this] (int from, int to) { commitReorder (from, to); };
     cardGestures.dragOut = [this] (int index, const juce::String& name)
-    { startExternalDrag ("slot:" + juce::String (index), name); };
+    {
+        if (slotCount() > 0)
+            externalDrag.start ("slot:" + juce::String (index), name, *this);
+    };
     cardGestures.clicked = [this] (int index, SlotPart part) { cardClicked (index, part); };
     cardGestures.clickedBeside = [this] (juce::Point<float> p)
     {
@@ -734,50 +741,7 @@ void ChordStrip::playClicked()
         processor.engine.play();
 }
 
-ChordNameFit::Fit ChordStrip::fitDragLabel (const juce::String& label)
-{
-    return DragLabel::fit (label);
-}
-
-void ChordStrip::startExternalDrag (const juce::var& description, const juce::String& label)
-{
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
-    if (slotCount() == 0 || container == nullptr)
-        return;
-
-    juce::Component* source = description.toString() == "strip" ? static_cast<juce::Component*> (&dragButton) : this;
-    container->startDragging (description, source, dragLabelImage (label, dynamic_cast<juce::Component*> (container)),
-                              false, nullptr, nullptr);
-}
-
-juce::ScaledImage ChordStrip::dragLabelImage (const juce::String& label, const juce::Component* shownIn) const
-{
-    // Drawn at the pixels it covers on screen (at least twice its size). It
-    // is shown inside the drag container, which the editor's size does not
-    // scale, so it is handed over at the strip's scale relative to that.
-    const auto scale = juce::jmax (2.0f, PixelScale::of (*this));
-    const auto relative = getApproximateScaleFactorForComponent (this)
-                        / (shownIn != nullptr ? getApproximateScaleFactorForComponent (shownIn) : 1.0f);
-    return DragLabel::image (label, scale, relative);
-}
-
 bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files)
 {
-    const auto drag = cb::writeDragFile (description, processor.strip, processor.paramValues(), processor.seed,
-                                         processor.exportTempo(), cb::DragFileFolder::forUser());
-    if (drag.problem.isNotEmpty())
-        showDragProblem (drag.problem);
-    if (! drag.written())
-        return false;
-
-    files.add (drag.file.getFullPathName());
-    return true;
-}
-
-void ChordStrip::showDragProblem (const juce::String& problem)
-{
-    dragProblem = problem;
-    dragProblemTimer = dragProblemSeconds;
-    dragNotice.target = 1.0f;
-    repaint();
+    return externalDrag.prepare (description, files);
 }

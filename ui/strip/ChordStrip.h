@@ -15,6 +15,7 @@
 #include "ui/strip/StripCardsFocus.h"
 #include "ui/strip/StripDropTarget.h"
 #include "ui/strip/StripGestures.h"
+#include "ui/strip/StripHostDrag.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
 #include "ui/widgets/AnimatedTextButton.h"
@@ -47,7 +48,7 @@ class VantorChordsProcessor;
     It wires its parts together and paints the well: CardLayout (where the
     cards sit, what a click hits), StripCards (the cards' animated records),
     StripGestures (select, reorder, resize, drag out), StripDropTarget (a
-    hovering pad's insert or replace), CardPainter (a card's look),
+    hovering pad's insert or replace), StripHostDrag (a drag to the host), CardPainter (a card's look),
     CardAudition (a held card's sound), CardMenu, ChordEditorHost (the chord
     editor's session), StripKeys, DragLabel and the buttons. Its menu's items read as ChordStrip::removeItem and so on. */
 class ChordStrip : public juce::Component,
@@ -218,14 +219,6 @@ public:
         name, when the description is one. */
     bool decodePadDrag (const juce::var& description, cb::RelChord& chord, juce::String& name) const;
 
-    /** Starts a drag towards the host with a small label image; the editor
-        answers JUCE's file question through prepareExternalDrag. */
-    void startExternalDrag (const juce::var& description, const juce::String& label);
-
-    /** The image a drag towards the host shows: the label in a rounded box,
-        at the size the strip shows things, for a drag image shown inside shownIn. */
-    juce::ScaledImage dragLabelImage (const juce::String& label, const juce::Component* shownIn) const;
-
     /** Writes the MIDI file a drag description names ("strip" or "slot:N")
         into a drag folder of its own and appends its path to files; false
         when there is nothing to drag. A refused drag folder is told in the
@@ -239,10 +232,6 @@ public:
         tighter or in its short form, never cut. */
     static ChordNameFit::Fit fitCardName (const juce::String& name, float boxWidth);
 
-    /** A drag label's text as its image shows it: one chord name or the
-        strip's names, fitted to the image, every chord whole. */
-    static ChordNameFit::Fit fitDragLabel (const juce::String& label);
-
     std::function<void (int)> onSelectionChanged;
     std::function<bool()> isOtherPreviewActive;
     std::function<void()> onBeforePlay;
@@ -255,6 +244,7 @@ public:
     StripDropTarget& drop() noexcept { return dropTarget; }
     const StripDropTarget& drop() const noexcept { return dropTarget; }
     StripGestures& gestures() noexcept { return cardGestures; }
+    StripHostDrag& hostDrag() noexcept { return externalDrag; }
     const StripGestures& gestures() const noexcept { return cardGestures; }
 
     // The view state, public so that tests and renders can see it.
@@ -265,9 +255,6 @@ public:
     StripCardsFocus cardsFocus; // the cards' Tab stop, over the well
     int selectedIndex = -1;
     cb::Anim emptyHint;
-    cb::Anim dragNotice; // why a drag to the host was refused, for a few seconds
-    juce::String dragProblem;
-    float dragProblemTimer = 0.0f;
     cb::Anim playingAmount;
     double lastPlayPosition = 0.0;
     bool stripPlaying = false;
@@ -276,7 +263,6 @@ public:
     static constexpr int maxSlots = 16;
     static constexpr float choiceSoundSeconds = CardAudition::choiceSeconds;
     static const juce::String fullNoticeText;
-    static constexpr float dragProblemSeconds = 5.0f;
 
 private:
     using Geometry = CardLayout::Well;
@@ -310,7 +296,6 @@ private:
     void paintPhantom (juce::Graphics& g, const Geometry& geo) const;
     void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
     void paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const;
-    void showDragProblem (const juce::String& problem);
     void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
 
     VantorChordsProcessor& processor;
@@ -320,6 +305,7 @@ private:
     StripCards cardRecords;
     StripDropTarget dropTarget;
     StripGestures cardGestures { *this, cardRecords };
+    StripHostDrag externalDrag { *this, processor };
     CardAudition audition;
     ChordEditorHost chordEditing { processor, *this };
 

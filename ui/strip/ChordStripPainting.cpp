@@ -41,13 +41,7 @@ bool ChordStrip::tickAnimations (float dt)
     changed |= emptyHint.tick (dt);
     changed |= dropTarget.tickNotices (dt);
 
-    if (dragProblemTimer > 0.0f)
-    {
-        dragProblemTimer -= dt;
-        if (dragProblemTimer <= 0.0f)
-            dragNotice.target = 0.0f;
-    }
-    changed |= dragNotice.tick (dt);
+    changed |= externalDrag.tick (dt);
 
     placeCards();
     cardGestures.updateHover();
@@ -147,8 +141,9 @@ void ChordStrip::paint (juce::Graphics& g)
 
     // A refused drag was asked for last, so its notice wins.
     const auto fullNotice = dropTarget.fullNotice().value;
-    if (dragNotice.value > fullNotice)
-        paintNotice (g, geo, dragProblem, dragNotice.value);
+    const auto dragNotice = externalDrag.notice().value;
+    if (dragNotice > fullNotice)
+        paintNotice (g, geo, externalDrag.problem(), dragNotice);
     else
         paintNotice (g, geo, fullNoticeText, fullNotice);
 }

@@ -922,7 +922,7 @@ TEST_F (ChordStripTest, ExternalDragsUseTheUsersOwnFolderOrSayWhyNot)
         EXPECT_TRUE (juce::File (path).isAChildOf (folder)) << path;
         EXPECT_EQ (juce::File (path).getFileName(), juce::File (files[0]).getFileName());
     }
-    EXPECT_TRUE (strip.dragProblem.isEmpty());
+    EXPECT_TRUE (strip.hostDrag().problem().isEmpty());
 
     const auto elsewhere = work.getFile().getChildFile ("elsewhere");
     ASSERT_TRUE (elsewhere.createDirectory().wasOk());
@@ -933,11 +933,11 @@ TEST_F (ChordStripTest, ExternalDragsUseTheUsersOwnFolderOrSayWhyNot)
     EXPECT_FALSE (strip.prepareExternalDrag ("slot:1", files));
     EXPECT_TRUE (files.isEmpty());
     EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-    EXPECT_EQ (strip.dragProblem, "Nothing dragged: " + folder.getFullPathName() + " is a link, not a folder.");
+    EXPECT_EQ (strip.hostDrag().problem(), "Nothing dragged: " + folder.getFullPathName() + " is a link, not a folder.");
     tick (1.0f);
-    EXPECT_GT (strip.dragNotice.value, 0.9f);
-    tick (ChordStrip::dragProblemSeconds + 1.0f);
-    EXPECT_LT (strip.dragNotice.value, 0.01f);
+    EXPECT_GT (strip.hostDrag().notice().value, 0.9f);
+    tick (StripHostDrag::problemSeconds + 1.0f);
+    EXPECT_LT (strip.hostDrag().notice().value, 0.01f);
 
     work.getFile().deleteRecursively (false);
 }
@@ -972,12 +972,12 @@ TEST_F (ChordStripTest, NarrowCardsShowWholeChordNamesNeverAPartOfOne)
         EXPECT_GE (fit.font.getHeight(), ChordNameFit::minimumHeight);
 
         // Dragging the card out shows its whole name.
-        EXPECT_EQ (ChordStrip::fitDragLabel (name).text, name);
+        EXPECT_EQ (StripHostDrag::fitLabel (name).text, name);
     }
 
     // The strip's drag label holds whole chords only.
     const auto label = strip.stripLabel();
-    const auto fit = ChordStrip::fitDragLabel (label);
+    const auto fit = StripHostDrag::fitLabel (label);
     EXPECT_TRUE (testing_support::showsWholeChords (fit.text, label, juce::String::fromUTF8 (" \xe2\x80\x93 ")));
     EXPECT_TRUE (fit.fits);
 }
