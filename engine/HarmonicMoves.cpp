@@ -2,6 +2,7 @@
 
 #include "engine/ChordNumeral.h"
 #include "engine/PitchClass.h"
+#include "engine/ScaleTriad.h"
 
 #include <algorithm>
 #include <array>
@@ -30,19 +31,10 @@ namespace
     std::vector<RelChord> buildTriads (Scale scale)
     {
         std::vector<RelChord> triads;
-        const auto& s = scaleIntervals (scale);
         for (std::size_t i = 0; i < 7; ++i)
         {
-            const int root = s[i];
-            const int third = mod12 (s[(i + 2) % 7] - root);
-            const int fifth = mod12 (s[(i + 4) % 7] - root);
-
-            auto quality = Quality::Major;
-            if (third == 3)
-                quality = fifth == 6 ? Quality::Diminished : Quality::Minor;
-            else if (fifth == 8)
-                quality = Quality::Augmented;
-            triads.push_back (writtenChord (root, quality, scale));
+            const auto triad = scaleTriad (scale, i);
+            triads.push_back (writtenChord (triad.root, triad.quality, scale));
         }
         return triads;
     }

@@ -1,8 +1,8 @@
 #include "engine/Palette.h"
 
 #include "engine/Complexity.h"
-#include "engine/PitchClass.h"
 #include "engine/Quality.h"
+#include "engine/ScaleTriad.h"
 
 #include <algorithm>
 #include <array>
@@ -87,32 +87,18 @@ std::vector<PadChord> buildPalette (Scale scale, int complexity)
     std::vector<PadChord> pads;
     pads.reserve (paletteSize);
 
-    const auto& s = scaleIntervals (scale);
     for (std::size_t i = 0; i < 7; ++i)
     {
-        const int root = s[i];
-        const int third = mod12 (s[(i + 2) % 7] - root);
-        const int fifth = mod12 (s[(i + 4) % 7] - root);
-
-        Quality quality = Quality::Major;
+        const auto triad = scaleTriad (scale, i);
         std::string numeral = numerals[i];
-        if (third == 3 && fifth == 7)
-        {
-            quality = Quality::Minor;
+        if (triad.quality == Quality::Minor)
             numeral = lowerAscii (numeral);
-        }
-        else if (third == 3 && fifth == 6)
-        {
-            quality = Quality::Diminished;
+        else if (triad.quality == Quality::Diminished)
             numeral = lowerAscii (numeral) + "\xC2\xB0";
-        }
-        else if (third == 4 && fifth == 8)
-        {
-            quality = Quality::Augmented;
+        else if (triad.quality == Quality::Augmented)
             numeral += "+";
-        }
 
-        pads.push_back (makePad ({ root, quality, numeral.c_str(), "diatonic" }, scale, complexity));
+        pads.push_back (makePad ({ triad.root, triad.quality, numeral.c_str(), "diatonic" }, scale, complexity));
     }
 
     for (const auto& row : isMinorType (scale) ? minorExtras : majorExtras)

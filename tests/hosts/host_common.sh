@@ -6,15 +6,7 @@ step="setup"
 pids=()
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-host.XXXXXX")
 
-fail()
-{
-    echo "FAILED [$test_name: $step] $1"
-    shift
-    for log in "$@"; do
-        [ -s "$log" ] && { echo "--- $(basename "$log") ---"; tail -n 40 "$log"; }
-    done
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/fail.sh"
 
 track_pid() { pids+=("$1"); }
 

@@ -13,15 +13,7 @@ build=$1 source=$2 version=$3 uri=$4
 step="setup"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-deb.XXXXXX")
 trap '[ -n "${VANTOR_KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
-fail()
-{
-    echo "FAILED [$step] $1"
-    shift
-    for log in "$@"; do
-        [ -s "$log" ] && { echo "--- $(basename "$log") ---"; tail -n 40 "$log"; }
-    done
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/fail.sh"
 for tool in cpack dpkg-deb dpkg-parsechangelog desktop-file-validate man lintian lv2info file readelf; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh)"
 done

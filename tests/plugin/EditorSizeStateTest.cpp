@@ -1,31 +1,15 @@
 #include "plugin/EditorSizeSettings.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "support/ProcessorState.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 // The editor's size as part of a project (an optional attribute of the
 // saved document) and as the default for new editors (a small settings file).
 namespace
 {
-juce::MemoryBlock save (VantorChordsProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void load (VantorChordsProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
-juce::MemoryBlock framed (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
-    return block;
-}
-
 /** A settings file of the test's own, removed with it. */
 struct SettingsFile
 {
@@ -41,7 +25,7 @@ TEST (EditorSizeState, TheSizeRoundTripsWithTheProjectByteForByte)
     VantorChordsProcessor processor;
     processor.editorSizePercent = 150;
     const auto first = save (processor);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (first.getData(), (int) first.getSize());
+    const auto xml = xmlOf (first);
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("editorSize"), "150");
 
@@ -55,7 +39,7 @@ TEST (EditorSizeState, AProjectWithoutASizeLoadsWithoutOneAndSavesWithoutOne)
 {
     VantorChordsProcessor old;
     const auto saved = save (old);
-    EXPECT_FALSE (juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize())->hasAttribute ("editorSize"));
+    EXPECT_FALSE (xmlOf (saved)->hasAttribute ("editorSize"));
 
     // A project that had a size, then one from before sizes: the size goes.
     VantorChordsProcessor processor;

@@ -5,6 +5,7 @@
 #include "engine/MidiFileBuilder.h"
 #include "engine/Scale.h"
 #include "library/StripVoicing.h"
+#include "support/RelChords.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,11 @@
 namespace
 {
 
+using testing_support::chord;
 using cb::ExportTarget;
 using cb::NoteEvent;
 using cb::NoteList;
 using Bytes = std::vector<int>;
-
-cb::RelChord chord (int rootOffset, cb::Quality quality, const char* roman, int bassOffset = -1)
-{
-    cb::RelChord c;
-    c.rootOffset = rootOffset;
-    c.quality = quality;
-    c.bassOffset = bassOffset;
-    c.roman = roman;
-    return c;
-}
 
 cb::StripSlot slot (const cb::RelChord& c, double bars = 1.0, std::vector<cb::MelodyNote> melody = {})
 {

@@ -4,38 +4,17 @@
 #include "engine/Voicing.h"
 #include "plugin/SavedState.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "support/ProcessorState.h"
 
 #include <gtest/gtest.h>
+
+using namespace testing_support;
 
 // What the pads offer, saved with the project as an optional attribute that
 // a save leaves out for In key, so that older projects and projects that
 // never touched the switch keep their bytes.
 namespace
 {
-juce::MemoryBlock save (VantorChordsProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void load (VantorChordsProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
-std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-}
-
-juce::MemoryBlock framed (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
-    return block;
-}
-
 void choose (VantorChordsProcessor& processor, cb::PadSource source)
 {
     processor.padSources.setSource (source);

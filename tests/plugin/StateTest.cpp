@@ -3,12 +3,15 @@
 #include "engine/EventAssembly.h"
 #include "plugin/SavedState.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "support/ProcessorState.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
 #include <thread>
+
+using namespace testing_support;
 
 namespace
 {
@@ -20,13 +23,6 @@ cb::StripSlot slot (int rootOffset, cb::Quality quality, int bass, const char* r
     return s;
 }
 
-juce::MemoryBlock framed (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
-    return block;
-}
-
 /** Frames raw text as saved state, whatever it holds. */
 juce::MemoryBlock rawFrame (const std::string& text)
 {
@@ -36,18 +32,6 @@ juce::MemoryBlock rawFrame (const std::string& text)
     out.write (text.data(), text.size());
     out.writeByte (0);
     return out.getMemoryBlock();
-}
-
-void load (VantorChordsProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
-juce::MemoryBlock save (VantorChordsProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
 }
 
 void setParameter (VantorChordsProcessor& processor, const char* id, float denormalised)
@@ -129,7 +113,7 @@ TEST (SavedStateRoundTrip, DocumentLayout)
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
     EXPECT_EQ (bytes[block.getSize() - 1], 0);
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    const auto xml = xmlOf (block);
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("PARAMS"));
     EXPECT_EQ (xml->getStringAttribute ("seed"), "9");

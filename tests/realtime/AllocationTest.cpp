@@ -54,7 +54,9 @@ using namespace testing_support;
 TEST (AudioThreadAllocations, CountingCatchesAnAllocation)
 {
     CountingScope scope;
-    auto* p = new int (3);
+    // Through a volatile pointer: an optimiser may drop a new/delete pair
+    // whose memory nothing reads, and then nothing would be counted.
+    int* volatile p = new int (3);
     delete p;
     EXPECT_EQ (scope.calls(), 2);
 }

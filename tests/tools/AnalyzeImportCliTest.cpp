@@ -3,17 +3,17 @@
 // 0, overlapping notes of one pitch; and on files it must refuse.
 #include "library/Strip.h"
 #include "plugin/UserLibraryFile.h"
-#include "tools/vantor-chords/VantorChordsCli.h"
+#include "support/CliInProcess.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-
-#include <sstream>
 #include <string>
 #include <vector>
+
+using namespace testing_support;
 
 namespace
 {
@@ -70,22 +70,6 @@ void write (const juce::File& file, const juce::MidiFile& midi, int format)
     ASSERT_TRUE (midi.writeTo (stream, format));
 }
 
-struct Run
-{
-    int status = -1;
-    std::string out, err;
-};
-
-Run run (const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    Run r;
-    r.status = vantorcli::run (args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
 class AnalyzeImportCli : public ::testing::Test
 {
 protected:
@@ -114,6 +98,15 @@ protected:
         midi.addTrack (track);
         write (midiFile.getFile(), midi, 1);
     }
+
+    /** Writes the file in the format, then analyze must read the song from it. */
+    void expectSongAnalysis (const juce::MidiFile& midi, int format)
+    {
+        write (midiFile.getFile(), midi, format);
+        const auto r = runCliInProcess ({ "analyze", path() });
+        EXPECT_EQ (r.status, 0) << r.err;
+        EXPECT_EQ (r.out, songAnalysis);
+    }
 };
 
 TEST_F (AnalyzeImportCli, FormatOneWithTracksTempoChangeAndDrums)
@@ -133,11 +126,7 @@ TEST_F (AnalyzeImportCli, FormatOneWithTracksTempoChangeAndDrums)
         addNotes (track, ofChannel, 480, channel == 2);
         midi.addTrack (track);
     }
-    write (midiFile.getFile(), midi, 1);
-
-    const auto r = run ({ "analyze", path() });
-    EXPECT_EQ (r.status, 0) << r.err;
-    EXPECT_EQ (r.out, songAnalysis);
+    expectSongAnalysis (midi, 1);
 }
 
 TEST_F (AnalyzeImportCli, FormatZeroAtAnotherResolutionReadsTheSame)
@@ -150,11 +139,7 @@ TEST_F (AnalyzeImportCli, FormatZeroAtAnotherResolutionReadsTheSame)
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote (96);
     midi.addTrack (track);
-    write (midiFile.getFile(), midi, 0);
-
-    const auto r = run ({ "analyze", path() });
-    EXPECT_EQ (r.status, 0) << r.err;
-    EXPECT_EQ (r.out, songAnalysis);
+    expectSongAnalysis (midi, 0);
 }
 
 TEST_F (AnalyzeImportCli, FilesItCannotReadAreOneLineAndExitTwo)
@@ -185,7 +170,7 @@ TEST_F (AnalyzeImportCli, FilesItCannotReadAreOneLineAndExitTwo)
     for (const auto& c : cases)
     {
         c.make();
-        const auto r = run ({ "analyze", path() });
+        const auto r = runCliInProcess ({ "analyze", path() });
         EXPECT_EQ (r.status, 2) << c.label;
         EXPECT_EQ (r.err, "vantor-chords: \"" + path() + "\": " + c.message + "\n") << c.label;
         EXPECT_TRUE (r.out.empty()) << c.label;
@@ -195,7 +180,7 @@ TEST_F (AnalyzeImportCli, FilesItCannotReadAreOneLineAndExitTwo)
              { "analyze" }, { "analyze", "/no/such/file.mid" }, { "analyze", path(), "extra" },
              { "import", path() }, { "import", "--name", "x" }, { "import", path(), "--name", "x", "--root", "H" } })
     {
-        const auto r = run (args);
+        const auto r = runCliInProcess (args);
         EXPECT_EQ (r.status, 2) << args.size();
         EXPECT_EQ (std::count (r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
@@ -206,7 +191,7 @@ TEST_F (AnalyzeImportCli, ImportStoresCardsOfTheStripsLengthsInTheDetectedKey)
 {
     // A minor: Am for three bars, Dm half a bar, E7 a bar and a quarter, Am.
     writeBars ({ { { 45, 48, 52 }, 12.0 }, { { 50, 53, 57 }, 2.0 }, { { 40, 44, 47, 50 }, 5.0 }, { { 45, 48, 52 }, 4.0 } });
-    const auto r = run ({ "import", path(), "--name", "Three bars of A" });
+    const auto r = runCliInProcess ({ "import", path(), "--name", "Three bars of A" });
     ASSERT_EQ (r.status, 0) << r.err;
     EXPECT_TRUE (r.err.empty()) << r.err;
 
@@ -240,7 +225,7 @@ TEST_F (AnalyzeImportCli, ImportInAGivenKeyAndAProgressionTooLongForTheStrip)
         bars.push_back ({ i % 2 == 0 ? std::vector<int> { 48, 52, 55 } : std::vector<int> { 43, 47, 50, 53 }, 4.0 });
     writeBars (bars);
 
-    const auto r = run ({ "import", path(), "--name", "Long", "--root", "D", "--scale", "mixolydian" });
+    const auto r = runCliInProcess ({ "import", path(), "--name", "Long", "--root", "D", "--scale", "mixolydian" });
     ASSERT_EQ (r.status, 0) << r.err;
     EXPECT_EQ (r.err, "vantor-chords: kept the first 16 cards; 4 more did not fit on the strip\n");
 

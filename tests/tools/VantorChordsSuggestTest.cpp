@@ -1,6 +1,8 @@
 #include "engine/Naming.h"
 #include "library/SuggestNext.h"
 #include "plugin/VantorChordsProcessor.h"
+#include "support/CliInProcess.h"
+#include "support/RelChords.h"
 #include "tools/vantor-chords/VantorChordsCli.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +12,15 @@
 #include <string>
 #include <vector>
 
+using namespace testing_support;
+
 namespace
 {
 
-struct Run
-{
-    int status = -1;
-    std::string out, err;
-};
-
-Run suggest (std::vector<std::string> args)
+CliRun suggest (std::vector<std::string> args)
 {
     args.insert (args.begin(), "suggest");
-    std::ostringstream out, err;
-    Run run;
-    run.status = vantorcli::run (args, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
-std::vector<std::string> linesOf (const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream (text);
-    for (std::string line; std::getline (stream, line);)
-        lines.push_back (line);
-    return lines;
+    return runCliInProcess (args);
 }
 
 /** The lines the command should print for these suggestions in the key. */
@@ -47,15 +31,6 @@ std::vector<std::string> expectedLines (const std::vector<cb::Suggestion>& sugge
         lines.push_back (std::to_string (i + 1) + "\t" + cb::chordNameInKey (suggestions[i].chord, root, scale) + "\t"
                          + suggestions[i].chord.roman + "\t" + suggestions[i].reason);
     return lines;
-}
-
-cb::RelChord chord (int root, cb::Quality quality, const char* roman)
-{
-    cb::RelChord c;
-    c.rootOffset = root;
-    c.quality = quality;
-    c.roman = roman;
-    return c;
 }
 
 TEST (VantorChordsSuggest, PrintsTheEnginesSuggestionsSpelledInTheKey)
