@@ -39,7 +39,13 @@ ChordStrip::ChordStrip (VantorChordsProcessor& owner) : captureButton (owner), p
     dragButton.onExportKey = [this] { if (onExportKey) onExportKey(); };
     addAndMakeVisible (captureButton);
     captureButton.onStripFull = [this] { showFullNotice(); };
-    playButton.onClick = [this] { playClicked(); };
+    playButton.onClick = [this] { playback.playClicked(); };
+    playback.otherPreviewPlays = [this] { return isOtherPreviewActive && isOtherPreviewActive(); };
+    playback.beforePlay = [this]
+    {
+        if (onBeforePlay)
+            onBeforePlay();
+    };
     followButton.setClickingTogglesState (true);
     followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
     followAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, "follow", followButton);
@@ -717,29 +723,7 @@ void ChordStrip::dropPad (const cb::RelChord& chord, int index)
 }
 
 //==============================================================================
-// Transport and drags towards the host
-
-bool ChordStrip::isStripPlaying() const
-{
-    if (processor.isFollowingHost())
-        return true;
-    return processor.engine.isPlaying() && ! (isOtherPreviewActive && isOtherPreviewActive());
-}
-
-void ChordStrip::playClicked()
-{
-    // While the strip follows the host, the host's transport starts and stops it.
-    if (slotCount() == 0 || processor.isFollowingHost())
-        return;
-    if (onBeforePlay)
-        onBeforePlay();
-    // Ending a library preview stops the engine, so a click during a preview
-    // starts the strip.
-    if (processor.engine.isPlaying())
-        processor.engine.stop();
-    else
-        processor.engine.play();
-}
+// Drags towards the host
 
 bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files)
 {

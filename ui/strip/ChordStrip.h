@@ -16,6 +16,7 @@
 #include "ui/strip/StripDropTarget.h"
 #include "ui/strip/StripGestures.h"
 #include "ui/strip/StripHostDrag.h"
+#include "ui/strip/StripTransport.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
 #include "ui/widgets/AnimatedTextButton.h"
@@ -48,7 +49,7 @@ class VantorChordsProcessor;
     It wires its parts together and paints the well: CardLayout (where the
     cards sit, what a click hits), StripCards (the cards' animated records),
     StripGestures (select, reorder, resize, drag out), StripDropTarget (a
-    hovering pad's insert or replace), StripHostDrag (a drag to the host), CardPainter (a card's look),
+    hovering pad's insert or replace), StripHostDrag (a drag to the host), StripTransport (what plays), CardPainter (a card's look),
     CardAudition (a held card's sound), CardMenu, ChordEditorHost (the chord
     editor's session), StripKeys, DragLabel and the buttons. Its menu's items read as ChordStrip::removeItem and so on. */
 class ChordStrip : public juce::Component,
@@ -245,6 +246,7 @@ public:
     const StripDropTarget& drop() const noexcept { return dropTarget; }
     StripGestures& gestures() noexcept { return cardGestures; }
     StripHostDrag& hostDrag() noexcept { return externalDrag; }
+    const StripTransport& transport() const noexcept { return playback; }
     const StripGestures& gestures() const noexcept { return cardGestures; }
 
     // The view state, public so that tests and renders can see it.
@@ -255,9 +257,6 @@ public:
     StripCardsFocus cardsFocus; // the cards' Tab stop, over the well
     int selectedIndex = -1;
     cb::Anim emptyHint;
-    cb::Anim playingAmount;
-    double lastPlayPosition = 0.0;
-    bool stripPlaying = false;
     uint32_t litSlots = 0; // slots a held key plays, one bit each
 
     static constexpr int maxSlots = 16;
@@ -277,7 +276,6 @@ private:
     bool validIndex (int index) const { return cardRecords.contains (index); }
     bool showsRemove (int index) const;
     void refreshIfCountChanged();
-    void playClicked();
     void commitReorder (int from, int to);
     void cardClicked (int index, SlotPart part);
     void dropPad (const cb::RelChord& chord, int index);
@@ -285,11 +283,8 @@ private:
     void startCardAudition (int index);
     void stopCardAudition();
     void chordApplied (int index);
-    int playingSlot() const;
-    bool isStripPlaying() const;
 
     // Animation and painting (ChordStripPainting.cpp).
-    bool tickPlayState();
     void placeCards();
     void updateCardTargets (int playing);
     void paintWell (juce::Graphics& g, const Geometry& geo) const;
@@ -306,6 +301,7 @@ private:
     StripDropTarget dropTarget;
     StripGestures cardGestures { *this, cardRecords };
     StripHostDrag externalDrag { *this, processor };
+    StripTransport playback { processor };
     CardAudition audition;
     ChordEditorHost chordEditing { processor, *this };
 

@@ -29,7 +29,8 @@ bool ChordStrip::tickAnimations (float dt)
 {
     refreshIfCountChanged();
 
-    auto changed = tickPlayState();
+    auto changed = playback.update();
+    playButton.playing = playback.isPlaying();
 
     audition.tick (dt);
     chordEditing.dropClosedPanel();
@@ -37,7 +38,7 @@ bool ChordStrip::tickAnimations (float dt)
     if (! cardRecords.started())
         emptyHint.value = emptyHint.target;
 
-    changed |= playingAmount.tick (dt);
+    changed |= playback.tick (dt);
     changed |= emptyHint.tick (dt);
     changed |= dropTarget.tickNotices (dt);
 
@@ -46,22 +47,9 @@ bool ChordStrip::tickAnimations (float dt)
     placeCards();
     cardGestures.updateHover();
     litSlots = processor.keyPlayer.litSlots.load (std::memory_order_relaxed);
-    updateCardTargets (playingSlot());
+    updateCardTargets (playback.playingSlot());
     changed |= cardRecords.tick (dt);
     changed |= dropTarget.tickPhantom (dt);
-    return changed;
-}
-
-bool ChordStrip::tickPlayState()
-{
-    const auto playingNow = isStripPlaying();
-    const auto position = processor.engine.playPosition();
-    const auto changed = playingNow != stripPlaying || (playingNow && position != lastPlayPosition);
-
-    stripPlaying = playingNow;
-    playButton.playing = playingNow;
-    playingAmount.target = playingNow ? 1.0f : 0.0f;
-    lastPlayPosition = position;
     return changed;
 }
 
@@ -69,21 +57,6 @@ void ChordStrip::placeCards()
 {
     const auto order = displayOrder();
     cardRecords.place (order, layout (order), cardGestures.carried(), cardGestures.carriedX(), dropTarget.phantom());
-}
-
-int ChordStrip::playingSlot() const
-{
-    if (! stripPlaying)
-        return -1;
-    auto start = 0.0;
-    for (int i = 0; i < slotCount(); ++i)
-    {
-        const auto length = processor.strip.slots[(size_t) i].lengthBars * 4.0;
-        if (start <= lastPlayPosition && lastPlayPosition < start + length)
-            return i;
-        start += length;
-    }
-    return -1;
 }
 
 void ChordStrip::updateCardTargets (int playing)
@@ -215,7 +188,8 @@ void ChordStrip::paintPhantom (juce::Graphics& g, const Geometry& geo) const
 
 void ChordStrip::paintPlayhead (juce::Graphics& g, const Geometry& geo) const
 {
-    if (cardRecords.empty() || playingAmount.value <= settled)
+    const auto playingAmount = playback.amount().value;
+    if (cardRecords.empty() || playingAmount <= settled)
         return;
 
     auto x = geo.x0;
@@ -225,10 +199,10 @@ void ChordStrip::paintPlayhead (juce::Graphics& g, const Geometry& geo) const
     {
         const auto length = processor.strip.slots[(size_t) i].lengthBars * 4.0;
         const auto last = i == n - 1;
-        if (lastPlayPosition < start + length || last)
+        if (playback.position() < start + length || last)
         {
             const auto& card = cardRecords[(size_t) i];
-            const auto fraction = juce::jlimit (0.0, 1.0, (lastPlayPosition - start) / length);
+            const auto fraction = juce::jlimit (0.0, 1.0, (playback.position() - start) / length);
             x = card.x.value + (card.w.value + 6.0f) * (float) fraction;
             break;
         }
@@ -238,8 +212,8 @@ void ChordStrip::paintPlayhead (juce::Graphics& g, const Geometry& geo) const
     juce::Path line;
     line.startNewSubPath (x, geo.area.getY() + 3.0f);
     line.lineTo (x, geo.area.getY() + 57.0f);
-    ChordLookAndFeel::drawGlow (g, line, Theme::accent, 0.8f * playingAmount.value, 1.0f);
-    g.setColour (accentAt (playingAmount.value));
+    ChordLookAndFeel::drawGlow (g, line, Theme::accent, 0.8f * playingAmount, 1.0f);
+    g.setColour (accentAt (playingAmount));
     g.strokePath (line, juce::PathStrokeType (1.5f));
 }
 

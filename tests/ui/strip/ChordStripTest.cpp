@@ -752,14 +752,14 @@ TEST_F (ChordStripTest, PlayButtonStartsAndStopsTheStripThroughTheEngine)
     EXPECT_EQ (pitches, expected);
 
     tick();
-    EXPECT_TRUE (strip.stripPlaying);
+    EXPECT_TRUE (strip.transport().isPlaying());
     EXPECT_TRUE (strip.playButton.playing);
 
     play.click ({ 26.0f, 26.0f });
     const auto stopped = host.block (512);
     EXPECT_EQ (std::count_if (stopped.begin(), stopped.end(), [] (const Written& w) { return ! w.on; }), (long) pitches.size());
     tick();
-    EXPECT_FALSE (strip.stripPlaying);
+    EXPECT_FALSE (strip.transport().isPlaying());
 }
 
 TEST_F (ChordStripTest, FollowToggleAndThePlayButtonWhileTheHostPlays)
@@ -817,7 +817,7 @@ TEST_F (ChordStripTest, AnEmptyStripDisablesItsButtonsAndStopsOnlyItsOwnPlayback
 
         // While a library preview plays the strip shows no playback of its own.
         tick();
-        EXPECT_FALSE (strip.stripPlaying);
+        EXPECT_FALSE (strip.transport().isPlaying());
         processor().engine.stop();
         host.block (512);
     }
