@@ -245,9 +245,9 @@ public:
     StripDropTarget& drop() noexcept { return dropTarget; }
     const StripDropTarget& drop() const noexcept { return dropTarget; }
     StripGestures& gestures() noexcept { return cardGestures; }
+    const StripGestures& gestures() const noexcept { return cardGestures; }
     StripHostDrag& hostDrag() noexcept { return externalDrag; }
     const StripTransport& transport() const noexcept { return playback; }
-    const StripGestures& gestures() const noexcept { return cardGestures; }
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
