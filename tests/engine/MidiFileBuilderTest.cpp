@@ -1,6 +1,7 @@
 #include "engine/MidiFileBuilder.h"
 
 #include "support/PythonMido.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -195,9 +196,8 @@ TEST (MidiFileBuilder, IndependentReaderParsesTheFile)
         GTEST_SKIP() << "python3 with the mido module (Debian package python3-mido) is not installed; "
                         "the independent MIDI reader check did not run";
 
-    const auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("vantor-midi-reader", "");
-    ASSERT_TRUE (dir.createDirectory());
+    const auto dir = testing_support::newTemporaryFolder ("vantor-midi-reader");
+    ASSERT_TRUE (dir.isDirectory());
 
     const auto midiPath = dir.getChildFile ("notes.mid");
     const auto scriptPath = dir.getChildFile ("read.py");

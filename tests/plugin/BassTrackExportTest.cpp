@@ -4,6 +4,7 @@
 #include "engine/EventAssembly.h"
 #include "library/StripVoicing.h"
 #include "plugin/MidiExport.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ protected:
         python = testing_support::pythonWithMido();
         if (python.empty())
             GTEST_SKIP() << "python3 with the mido module (Debian package python3-mido) is not installed";
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-bass-test", "");
-        ASSERT_TRUE (root.createDirectory().wasOk());
+        root = testing_support::newTemporaryFolder ("vantor-bass-test");
+        ASSERT_TRUE (root.isDirectory());
         strip.add (card (0, cb::Quality::Major7, 1.0));
         strip.add (card (5, cb::Quality::Minor, 0.5));
         strip.add (card (7, cb::Quality::Dominant7, 2.0));

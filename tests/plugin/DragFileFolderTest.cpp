@@ -1,6 +1,7 @@
 #include "plugin/DragFileFolder.h"
 #include "plugin/MidiExport.h"
 #include "support/ScopedEnvironment.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,8 @@ class DragFileFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-drag-test", "");
-        ASSERT_TRUE (root.createDirectory().wasOk());
-        ::chmod (root.getFullPathName().toRawUTF8(), S_IRWXU);
+        root = testing_support::newTemporaryFolder ("vantor-drag-test");
+        ASSERT_TRUE (root.isDirectory());
         outside = root.getChildFile ("outside");
         ASSERT_TRUE (outside.createDirectory().wasOk());
         ::chmod (outside.getFullPathName().toRawUTF8(), S_IRWXU);

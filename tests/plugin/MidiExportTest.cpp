@@ -6,6 +6,7 @@
 #include "engine/Scale.h"
 #include "library/StripVoicing.h"
 #include "support/RelChords.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -125,8 +126,7 @@ class MidiExportFiles : public testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("vantor-export-test", "");
+        root = testing_support::newTemporaryFolder ("vantor-export-test");
         folder = root.getChildFile ("VantorChords");
     }
 

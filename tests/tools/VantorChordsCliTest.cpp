@@ -7,6 +7,7 @@
 
 #include "support/LibrarySearchCases.h"
 #include "support/PythonMido.h"
+#include "support/TemporaryFolder.h"
 #include "tools/vantor-chords/ChordsText.h"
 #include "tools/vantor-chords/UsageError.h"
 #include "tools/vantor-chords/VantorChordsCli.h"
@@ -93,8 +94,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (juce::File (cliPath).existsAsFile()) << "build the vantor-chords target first: " << cliPath;
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vantor-cli-test", "");
-        ASSERT_TRUE (folder.createDirectory().wasOk());
+        folder = testing_support::newTemporaryFolder ("vantor-cli-test");
+        ASSERT_TRUE (folder.isDirectory());
     }
 
     void TearDown() override { folder.deleteRecursively(); }
