@@ -68,7 +68,7 @@ void StripGestures::mouseDrag (const juce::MouseEvent& e)
     if (! cards.contains (pressIndex) || pressPart != Part::body || externalDragStarted)
         return;
 
-    auto& card = cards[(size_t) pressIndex];
+    const auto& card = cards[(size_t) pressIndex];
     if (! reordering)
     {
         if (juce::roundToInt (e.getDistanceFromDragStart()) < reorderThreshold)
@@ -77,7 +77,7 @@ void StripGestures::mouseDrag (const juce::MouseEvent& e)
         releaseCard();
         reordering = true;
         grabOffset = e.getMouseDownX() - card.x.value;
-        card.lift.target = 1.0f;
+        cards.lift (pressIndex, true);
     }
 
     const auto geometry = layout();
@@ -90,7 +90,7 @@ void StripGestures::mouseDrag (const juce::MouseEvent& e)
     // The card left the plug-in window: it goes back to its place and the
     // host gets a file for that one slot.
     reordering = false;
-    card.lift.target = 0.0f;
+    cards.lift (pressIndex, false);
     externalDragStarted = true;
     dragOut (pressIndex, card.name.to);
 }
