@@ -120,12 +120,12 @@ TEST_F (VantorChordsCliUserLibrary, RenderByIdEqualsTheEditorsExportAfterLoading
     // The editor: a new instance loads the progression and exports the strip.
     VantorChordsProcessor processor;
     LibraryDrawer drawer (processor);
-    drawer.setUserLibraryFile (file);
-    drawer.load (*drawer.userEntries.data());
+    drawer.userActions().useFile (file);
+    drawer.load (*drawer.userActions().entries().data());
     EXPECT_EQ (processor.strip, userStrip());
     EXPECT_EQ (processor.paramValues().root, 4);
-    drawer.chooseExportFile = [&] (const juce::File&, std::function<void (const juce::File&)> chosen) { chosen (exported.getFile()); };
-    drawer.exportStrip();
+    drawer.userActions().chooseExportFile = [&] (const juce::File&, std::function<void (const juce::File&)> chosen) { chosen (exported.getFile()); };
+    drawer.userActions().exportStrip();
 
     const auto run = runCli ({ "render", juce::String (entry.id), "-o", output.getFile().getFullPathName() });
     ASSERT_EQ (run.status, 0);

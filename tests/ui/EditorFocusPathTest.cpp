@@ -220,7 +220,7 @@ TEST_F (EditorFocusPathTest, ThePlayButtonTheCardsAndDragMidiTakeReturnAndShowTh
     // DRAG MIDI: nothing can be dragged from the keyboard; Return asks where
     // to write the file, as EXPORT does.
     juce::File suggested;
-    editor->library.chooseExportFile = [&] (const juce::File& file, std::function<void (const juce::File&)>) { suggested = file; };
+    editor->library.userActions().chooseExportFile = [&] (const juce::File& file, std::function<void (const juce::File&)>) { suggested = file; };
     EXPECT_TRUE (strip.dragButton.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_TRUE (suggested.hasFileExtension ("mid")) << suggested.getFullPathName();
 }

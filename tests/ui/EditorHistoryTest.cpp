@@ -184,7 +184,7 @@ TEST_F (EditorHistoryTest, EveryEditThroughTheViewsIsOneStep)
 
         EXPECT_TRUE (editor->undo());
         EXPECT_TRUE (snapshot() == before);
-        EXPECT_EQ (editor->strip.cards.size(), before.strip.slots.size());
+        EXPECT_EQ (editor->strip.cards().size(), before.strip.slots.size());
         EXPECT_TRUE (editor->redo());
         EXPECT_TRUE (snapshot() == after);
         EXPECT_FALSE (editor->redo());

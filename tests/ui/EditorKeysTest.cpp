@@ -101,11 +101,11 @@ TEST_F (EditorKeysTest, CtrlZUndoesAStripEditMadeWithTheMouseAndEachRedoKeyRedoe
         SCOPED_TRACE (c.name);
         EXPECT_TRUE (press (ctrlZ));
         EXPECT_EQ (processor().strip, numberedStrip (3));
-        EXPECT_EQ (strip.cards.size(), 3u);
+        EXPECT_EQ (strip.cards().size(), 3u);
 
         EXPECT_TRUE (press (c.redoKey));
         EXPECT_EQ (stripRomans(), (std::vector<std::string> { "0", "2" }));
-        EXPECT_EQ (strip.cards.size(), 2u);
+        EXPECT_EQ (strip.cards().size(), 2u);
     }
 
     // Nothing left to redo: the key is still the editor's, and changes nothing.

@@ -2,6 +2,7 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "support/MouseEvents.h"
 #include "ui/editor/VantorChordsEditor.h"
+#include "ui/library/LibraryDrawerOpening.h"
 #include "ui/strip/ChordEditorPanel.h"
 #include "ui/pads/PadGridPad.h"
 #include "ui/widgets/EditorSizeMenu.h"
@@ -506,7 +507,7 @@ TEST_F (EditorScaleTest, TheHostsDisplayScaleAppliesOnTopOfTheChosenSize)
 
         // The strip's drag label is shown inside the editor, which the host
         // scales: at the chosen size relative to it, drawn at the screen's pixels.
-        const auto label = editor->strip.dragLabelImage ("Cmaj7", editor.get());
+        const auto label = editor->strip.hostDrag().labelImage ("Cmaj7", editor.get());
         const auto labelWidth = (float) label.getImage().getWidth() / pixels; // in the strip's units
         EXPECT_GT (labelWidth, 0.0f);
         EXPECT_NEAR (label.getScaledBounds().getWidth(), labelWidth * c.chosen, 0.5);
@@ -532,7 +533,7 @@ TEST_F (EditorScaleTest, ADraggedPadLeavesTheCardUnderThePointerInSight)
         const auto image = scaled.getImage();
         const auto pixelsPerUnit = (float) image.getWidth() / (float) scaled.getScaledBounds().getWidth();
 
-        for (int card = 0; card < (int) editor->strip.cards.size(); ++card)
+        for (int card = 0; card < (int) editor->strip.cards().size(); ++card)
         {
             SCOPED_TRACE (card);
             const auto body = editor->strip.cardRects (card).body;
@@ -576,8 +577,8 @@ TEST_F (EditorScaleTest, TheLibrarysBackdropIsMadeAtTheWindowsPixels)
         editor->setEditorScale (c.chosen);
         editor->setScaleFactor (c.host);
         editor->header.libraryButton.setToggleState (true, juce::sendNotificationSync);
-        ASSERT_TRUE (editor->library.backdrop.isValid());
-        EXPECT_EQ (editor->library.backdrop.getWidth(), c.backdropWidth);
+        ASSERT_TRUE (editor->library.opening().backdrop().isValid());
+        EXPECT_EQ (editor->library.opening().backdrop().getWidth(), c.backdropWidth);
         editor->header.libraryButton.setToggleState (false, juce::sendNotificationSync);
         run (1.0);
     }

@@ -174,9 +174,9 @@ void EditorLayout::describeStrip (juce::StringArray& lines)
     lines.add (pointLine ("strip.drop", stripDropPoint()));
 
     const auto middle = (float) strip.getHeight() * 0.5f;
-    for (size_t i = 0; i < strip.cards.size(); ++i)
+    for (size_t i = 0; i < strip.cards().size(); ++i)
     {
-        const auto& card = strip.cards[i];
+        const auto& card = strip.cards()[i];
         lines.add (pointLine ("strip.card." + juce::String ((int) i),
                               inEditor (strip, { card.x.value + card.w.value * 0.5f, middle })));
     }

@@ -40,11 +40,7 @@ void DeviceNotice::update (bool withoutDevice)
 
 void DeviceNotice::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat().reduced (0.5f);
-    g.setColour (Theme::surface);
-    g.fillRoundedRectangle (bounds, 8.0f);
-    g.setColour (Theme::accent.withAlpha (0.6f));
-    g.drawRoundedRectangle (bounds, 8.0f, 1.0f);
+    Theme::drawCard (g, getLocalBounds().toFloat().reduced (0.5f), Theme::accent.withAlpha (0.6f));
     g.setColour (Theme::text);
     g.setFont (Theme::uiFont (12.5f, "Regular", 0.0f));
     g.drawText (message, getLocalBounds().withTrimmedLeft (14).withRight (settingsButton.getX() - 8),

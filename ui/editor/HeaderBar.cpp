@@ -249,24 +249,18 @@ void HeaderBar::resized()
         return taken;
     };
 
-    const auto libraryWidth = take (96);
-    libraryButton.setBounds (right, y, libraryWidth, 30);
-    take (10);
-    const auto scaleWidth = take (176);
-    scaleBox.setBounds (right, y, scaleWidth, 30);
-    take (8);
-    const auto keyWidth = take (84);
-    keyBox.setBounds (right, y, keyWidth, 30);
-    take (8);
-    const auto performWidth = take (30);
-    performButton.setBounds (right, y, performWidth, 30);
-    take (2);
-    const auto keysWidth = take (92);
-    keysBox.setBounds (right, y, keysWidth, 30);
-    take (8);
-    const auto redoWidth = take (30);
-    redoButton.setBounds (right, y, redoWidth, 30);
-    take (4);
-    const auto undoWidth = take (30);
-    undoButton.setBounds (right, y, undoWidth, 30);
+    // Each control takes its width, then the gap on its left.
+    const auto place = [&take, &right, y] (juce::Component& control, int wanted, int gapLeft)
+    {
+        const auto width = take (wanted);
+        control.setBounds (right, y, width, 30);
+        take (gapLeft);
+    };
+    place (libraryButton, 96, 10);
+    place (scaleBox, 176, 8);
+    place (keyBox, 84, 8);
+    place (performButton, 30, 2);
+    place (keysBox, 92, 8);
+    place (redoButton, 30, 4);
+    place (undoButton, 30, 0);
 }

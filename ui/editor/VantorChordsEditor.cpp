@@ -480,7 +480,7 @@ void VantorChordsEditor::installCallbacks()
     library.onClose = [this] { closeLibrary(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
     strip.onBeforePlay = [this] { endLibraryPreview(); };
-    strip.onExportKey = [this] { library.exportStrip(); };
+    strip.onExportKey = [this] { library.userActions().exportStrip(); };
     strip.onMidiFileDropped = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
     library.onImportFile = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
     importPrompt.onClosed = [this] { focusHome().grabKeyboardFocus(); };
@@ -524,7 +524,7 @@ bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragA
 
 bool VantorChordsEditor::isLibraryOpen() const
 {
-    return library.isOpen;
+    return library.isOpen();
 }
 
 void VantorChordsEditor::libraryToggled (bool open)

@@ -12,9 +12,7 @@
 #include "ui/theme/Theme.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/PixelScale.h"
-#include "ui/library/LibraryDrawerBackdropCache.h"
-#include "ui/library/LibraryDrawerPanelLayer.h"
-#include "ui/library/LibraryDrawerBlur.h"
+#include "ui/library/LibraryDrawerOpening.h"
 #include "ui/library/LibraryDrawerRow.h"
 #include "ui/library/LibraryListModel.h"
 
@@ -27,20 +25,10 @@ const juce::String LibraryDrawer::dot { juce::CharPointer_UTF8 (" \xc2\xb7 ") };
 
 namespace
 {
-constexpr float riseDistance = 24.0f;      // the panel rises this far into place while opening
 constexpr float previewStartGrace = 0.15f; // the audio thread may report "stopped" from before the Play arrived
-constexpr int backdropBlurSize = 9;
-constexpr float backdropBlurRadius = 2.6f;
 constexpr int moodListBottomMargin = 8;    // the least space kept under the mood list
 constexpr int actionWidth = 72;            // SAVE, EXPORT and IMPORT
 constexpr int actionGap = 8;
-
-/** A quarter of a backdrop dimension; tiny results become a single pixel. */
-int quarter (int dimension)
-{
-    const auto q = dimension / 4;
-    return q < 2 ? 1 : q;
-}
 
 void configureListBox (juce::ListBox& list)
 {
@@ -90,8 +78,8 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
 
     saveButton.setTitle ("Save the strip to My progressions");
     exportButton.setTitle ("Export the strip as a MIDI file");
-    saveButton.onClick = [this] { askSave(); };
-    exportButton.onClick = [this] { exportStrip(); };
+    saveButton.onClick = [this] { userLibraryActions.askSave(); };
+    exportButton.onClick = [this] { userLibraryActions.exportStrip(); };
     importButton.setTitle ("Import the chords of a MIDI file");
     importButton.onClick = [this]
     {
@@ -108,31 +96,17 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
                 chosen (file);
         });
     };
-    chooseExportFile = [this] (const juce::File& suggested, std::function<void (const juce::File&)> chosen)
-    {
-        exportChooser = std::make_unique<juce::FileChooser> ("Export the progression as a MIDI file", suggested, "*.mid");
-        const auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                | juce::FileBrowserComponent::warnAboutOverwriting;
-        exportChooser->launchAsync (chooserFlags, [chosen] (const juce::FileChooser& chooser)
-        {
-            if (const auto file = chooser.getResult(); file != juce::File())
-                chosen (file);
-        });
-    };
-
-    backdropCache = std::make_unique<BackdropCache>();
-    userLibrary = std::make_unique<cb::UserLibraryFile>();
-    userEntries = userLibrary->entries();
-    setStatus (userLibrary->notice());
+    openingPart = std::make_unique<Opening> (*this, panel);
+    wireUserActions();
+    setStatus (userLibraryActions.notice());
     updateActions();
 
     countLine.set (countText(), false);
     refilter (true);
-    applyOpenAmount();
+    openingPart->apply();
 
     processor.changeBroadcaster.addChangeListener (this);
     setWantsKeyboardFocus (true);
-    addMouseListener (&presses, true);
     // Tab goes round the drawer's own controls while it is open; the drawer
     // itself holding the focus means no control in particular.
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
@@ -143,12 +117,10 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
 
 LibraryDrawer::~LibraryDrawer()
 {
-    removeMouseListener (&presses);
     processor.changeBroadcaster.removeChangeListener (this);
     if (previewEntry != nullptr)
         endPreview();
     listBox.setModel (nullptr);
-    backdrop = {};
 }
 
 // ---- layout and painting -----------------------------------------------------------
@@ -203,97 +175,49 @@ void LibraryDrawer::layoutTopBar (int x, int width, int height)
 
 void LibraryDrawer::paint (juce::Graphics& g)
 {
-    // The backdrop arrives sooner than the panel, which fades in by a * a.
-    // Opaque, the drawer also draws what it covers; closing, it fades out
-    // over the live editor.
-    const auto a = openAmount.value;
-    const auto e = 1.0f - std::pow (1.0f - a, 4.0f);
-    const juce::Point<int> size { getWidth(), getHeight() };
-
-    // Opening over the snapshot, the panel is blended in the same pass.
-    const auto composite = panelLayer != nullptr && isOpaque() && backdropCache->hasCovered();
-    if (panelLayer != nullptr)
-        panelLayer->composited = composite;
-    if (! composite)
-    {
-        backdropCache->draw (g, size, e * a * a, isOpaque());
-        return;
-    }
-
-    const auto pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    panelLayer->renderPlanes (pixelScale);
-    const auto panelTop = (float) panel.getY() + panel.getTransform().getTranslationY();
-    const juce::Point<int> panelOrigin { juce::roundToInt ((float) panel.getX() * pixelScale), juce::roundToInt (panelTop * pixelScale) };
-    backdropCache->drawOpening (g, size, e * a * a, panelLayer->colour, panelLayer->alpha, panelOrigin, panel.getAlpha());
+    openingPart->paint (g);
 }
 
 void LibraryDrawer::drawFadeText (juce::Graphics& g, const FadeText& text, juce::Rectangle<float> area,
                                   juce::Justification justification, juce::Colour colour)
 {
-    const auto t = text.mix.value;
-    const auto draw = [&] (const juce::String& s, float weight, float shift)
-    {
-        if (s.isEmpty() || weight <= 0.001f)
-            return;
-        g.setColour (colour.withMultipliedAlpha (weight * weight));
-        g.drawText (s, area.translated (0.0f, shift), justification, true);
-    };
-    draw (text.from, 1.0f - t, -3.0f * t);
-    draw (text.to, t, 3.0f * (1.0f - t));
+    drawFadeLines (text, 3.0f,
+                   [&] (const juce::String& s, float weight, float shift)
+                   {
+                       g.setColour (colour.withMultipliedAlpha (weight * weight));
+                       g.drawText (s, area.translated (0.0f, shift), justification, true);
+                   });
 }
 
 // ---- opening and closing -------------------------------------------------------------
 
-juce::Image LibraryDrawer::blurredBackdrop (const juce::Image& snapshot, float snapshotScale)
+bool LibraryDrawer::isOpen() const noexcept
 {
-    const auto scale = snapshotScale > 0.0f ? snapshotScale : 1.0f;
-    const auto detail = juce::jlimit (1.0f, maxBackdropDetail, scale);
-    const auto reduced = [scale, detail] (int dimension) { return quarter (juce::roundToInt ((float) dimension * detail / scale)); };
-
-    const auto argb = snapshot.convertedToFormat (juce::Image::ARGB);
-    auto small = argb.rescaled (reduced (argb.getWidth()), reduced (argb.getHeight()),
-                                juce::Graphics::highResamplingQuality);
-
-    // The 1x kernel spread over as many pixels as a unit has.
-    const auto half = juce::roundToInt ((float) (backdropBlurSize / 2) * detail);
-    const Blur blur (2 * half + 1, backdropBlurRadius * detail);
-    for (int pass = 0; pass < 2; ++pass)
-        blur.applyTo (small);
-    return small;
+    return openingPart->isOpen();
 }
 
 void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot, float snapshotScale)
 {
-    if (open == isOpen)
+    if (open == isOpen())
         return;
-
-    isOpen = open;
-    openAmount.target = open ? 1.0f : 0.0f;
 
     if (! open)
     {
+        openingPart->close();
         if (previewEntry != nullptr)
             endPreview();
         // Visible until the animation ends, but clicks already reach the
         // editor, and the views under it show as they are now.
         setInterceptsMouseClicks (false, false);
-        presses.held = false;
-        setOpaque (false);
         if (hasKeyboardFocus (true))
             giveAwayKeyboardFocus();
         return;
     }
 
-    if (snapshot.isValid())
-        backdrop = blurredBackdrop (snapshot, snapshotScale);
-    backdropCache->setSources (snapshot, backdrop, snapshotScale);
-
-    // Drawing the snapshot itself, the drawer hides the views under it from
-    // the repaints (they stay as they were while it is open).
-    setOpaque (backdropCache->hasCovered());
+    openingPart->open (snapshot, snapshotScale);
 
     // Another instance may have saved since the drawer was last open.
-    reloadUserEntries();
+    userLibraryActions.reload();
 
     setVisible (true);
     setInterceptsMouseClicks (true, true);
@@ -301,58 +225,9 @@ void LibraryDrawer::setOpen (bool open, const juce::Image& snapshot, float snaps
         grabKeyboardFocus();
 }
 
-void LibraryDrawer::applyOpenAmount()
-{
-    const auto a = openAmount.value;
-    if (a != appliedOpenAmount)
-    {
-        appliedOpenAmount = a;
-        // Fading, the panel and its controls are drawn once into an image
-        // that each frame blends with the alpha, instead of painting all of
-        // them into a transparency layer; at rest they paint as usual.
-        setPanelLayered (a < 1.0f);
-        panel.setAlpha (a * a);
-    }
-
-    // The panel rises into place, but holds still while a press inside lasts:
-    // a control sliding away from under the pointer before the release
-    // ignored a quick first click after the drawer opened.
-    if (! presses.held)
-    {
-        // Whole device pixels, so that the buffered panel is copied, not resampled.
-        const auto pixels = PixelScale::of (*this);
-        const auto rise = std::round (riseDistance * (1.0f - a) * pixels) / pixels;
-        if (rise != appliedRise)
-        {
-            appliedRise = rise;
-            panel.setTransform (juce::AffineTransform::translation (0.0f, rise));
-        }
-    }
-
-    // Checked on every call: a drawer opened and closed again before the
-    // animation moved is hidden as well.
-    if (a <= 0.0f && ! isOpen && (isVisible() || backdrop.isValid()))
-    {
-        setVisible (false);
-        setOpaque (false);
-        setPanelLayered (false);
-        backdrop = {};
-        backdropCache->clear();
-    }
-}
-
-void LibraryDrawer::setPanelLayered (bool layered)
-{
-    if (layered == (panelLayer != nullptr))
-        return;
-    panelLayer = layered ? new PanelLayer (panel) : nullptr;
-    panel.setCachedComponentImage (panelLayer);
-}
-
 bool LibraryDrawer::tickAnimations (float dt)
 {
-    const auto moved = openAmount.tick (dt);
-    applyOpenAmount();
+    const auto moved = openingPart->tick (dt);
 
     if (previewEntry != nullptr)
     {
@@ -383,7 +258,7 @@ bool LibraryDrawer::handleKey (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
     const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
-    if (! plain || ! isOpen || searchBox.hasKeyboardFocus (true) || prompt.isVisible())
+    if (! plain || ! isOpen() || searchBox.hasKeyboardFocus (true) || prompt.isVisible())
         return false;
 
     const auto code = key.getKeyCode();
@@ -471,7 +346,7 @@ cb::ParamValues LibraryDrawer::valuesAfterLoading (const cb::LibraryEntry& entry
 
 void LibraryDrawer::refilter (bool scrollToTop)
 {
-    auto matches = LibraryListModel::rows (userEntries, VantorChordsProcessor::library().entries, currentQuery());
+    auto matches = LibraryListModel::rows (userLibraryActions.entries(), VantorChordsProcessor::library().entries, currentQuery());
 
     if (matches != filtered)
     {

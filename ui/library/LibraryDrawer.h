@@ -10,6 +10,7 @@
 #include "ui/library/LibraryListModel.h"
 #include "ui/library/LibrarySearchBox.h"
 #include "ui/library/SaveProgressionPrompt.h"
+#include "ui/library/UserLibraryActions.h"
 #include "ui/widgets/AnimatedTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -66,6 +67,9 @@ public:
 
     /** The panel's image while the drawer moves (declared in LibraryDrawerPanelLayer.h). */
     class PanelLayer;
+
+    /** The opening animation and the backdrop (declared in LibraryDrawerOpening.h). */
+    class Opening;
 
     /** The visible card behind the controls, with the divider, the count
         line and the empty-result text. */
@@ -163,52 +167,22 @@ public:
         entry's scale as one host gesture and one undo step; the key stays. */
     void load (const cb::LibraryEntry& entry);
 
-    /** Applies openAmount to the panel's alpha and position and to the visibility. */
-    void applyOpenAmount();
+    /** Whether the drawer is open or opening. */
+    bool isOpen() const noexcept;
 
-    /** Gives the panel its layer while the drawer moves, or takes it away. */
-    void setPanelLayered (bool layered);
+    /** The opening animation and the backdrop, for tests. */
+    Opening& opening() noexcept { return *openingPart; }
 
     /** Asks the owner to close the drawer (Escape). */
     std::function<void()> onClose;
 
     // ---- the user's progressions ------------------------------------------------------
-    /** Keeps the user's progressions in another file (tests, renders) and reads it. */
-    void setUserLibraryFile (const juce::File& file);
-
-    /** Reads the user's progressions again (another instance may have saved)
-        and refilters; rows, the preview and the loaded mark follow. */
-    void reloadUserEntries();
-
-    /** SAVE: the prompt, prefilled with the strip's chord names. */
-    void askSave();
-
-    /** RENAME on a user row: the prompt, prefilled with its name. */
-    void askRename (const cb::LibraryEntry& entry);
-
-    /** DELETE on a user row: the first click arms it, the second deletes. */
-    void deleteClicked (const cb::LibraryEntry& entry);
-
-    /** EXPORT: asks where (chooseExportFile) and writes the strip's file there. */
-    void exportStrip();
-
-    /** Writes the whole strip's MIDI file, the same bytes as DRAG MIDI, to
-        the file; returns whether it was written. The status line says
-        where it went, or what failed. */
-    bool writeExport (const juce::File& target);
-
-    /** The file name EXPORT offers: the cards' names in plain ASCII
-        (cb::exportFileName). */
-    juce::String exportFileName() const;
+    /** SAVE, RENAME, DELETE and EXPORT, and the user's entries. */
+    UserLibraryActions& userActions() noexcept { return userLibraryActions; }
 
     /** After SAVE: clears the filters and the search when they hide the
         saved row, highlights it, scrolls to it and says so in the status line. */
     void showSavedRow (const cb::LibraryEntry& saved);
-
-    /** Asks for the file to export to, starting at the suggested one, and
-        calls back with the choice (not at all when cancelled). A save-mode
-        juce::FileChooser unless replaced. */
-    std::function<void (const juce::File& suggested, std::function<void (const juce::File&)> chosen)> chooseExportFile;
 
     /** Asks for a MIDI file to import and calls back with it (not at all
         when cancelled). An open-mode juce::FileChooser unless replaced. */
@@ -234,9 +208,6 @@ public:
     juce::ListBox listBox;
     SaveProgressionPrompt prompt;
 
-    std::unique_ptr<cb::UserLibraryFile> userLibrary;
-    std::vector<cb::LibraryEntry> userEntries;      // as last read, newest first; rows point into it
-    std::string armedDeleteId;                      // the user row whose DELETE asks to be clicked again
     juce::String status;                            // the line under the list
 
     std::vector<const cb::LibraryEntry*> filtered;  // the user's (newest first), then library order
@@ -246,35 +217,8 @@ public:
     float previewTimer = 0.0f;                      // seconds since the preview started
     uint64_t previewGeneration = 0;                 // the engine's generation right after the preview's sequence
     int filterGeneration = 0;                       // counts the changes of `filtered`
-    bool isOpen = false;
-    cb::Anim openAmount;
     cb::Anim emptyAmount;                           // opacity of the empty-result text
     FadeText countLine;
-    juce::Image backdrop;                           // blurred quarter-size snapshot of what the drawer covers
-    std::unique_ptr<BackdropCache> backdropCache;   // what paint draws: the snapshot and the backdrop at the display's pixels
-    PanelLayer* panelLayer = nullptr;               // the panel's cached image while the drawer moves; owned by the panel
-    float appliedOpenAmount = -1.0f;
-    float appliedRise = -1.0f;
-
-    /** Whether a mouse button went down on the drawer or inside it and is
-        not released yet: the opening panel holds still meanwhile. */
-    struct PressWatcher : juce::MouseListener
-    {
-        void mouseDown (const juce::MouseEvent&) override { held = true; }
-        void mouseUp (const juce::MouseEvent&) override { held = false; }
-        bool held = false;
-    };
-    PressWatcher presses;
-
-    /** A snapshot shrunk to a quarter in each direction and blurred twice.
-        A snapshot of more than one pixel to the unit keeps up to twice the
-        detail of one at 1x, blurred by as many of its pixels, so that the
-        backdrop looks the same at every scale and stays smooth when
-        stretched over a large window. */
-    static juce::Image blurredBackdrop (const juce::Image& snapshot, float snapshotScale = 1.0f);
-
-    /** The most pixels to the unit a backdrop keeps: enough for a blur. */
-    static constexpr float maxBackdropDetail = 2.0f;
 
     /** Draws a cross-fading text: the previous one fading out while moving up
         3 px, the current one fading in from 3 px below. The caller sets the font. */
@@ -296,14 +240,13 @@ private:
     /** Takes the user's entries as the storage last read them: the rows,
         the preview and the loaded mark move over by id. */
     void adoptUserEntries();
-
-    /** The user's entry, in the current list, with the id; or null. */
-    const cb::LibraryEntry* userEntryWithId (const std::string& id) const;
+    void wireUserActions();
 
     void updateActions();
     void layoutTopBar (int x, int width, int height);
 
-    std::unique_ptr<juce::FileChooser> exportChooser;
+    UserLibraryActions userLibraryActions { processor, prompt };
+    std::unique_ptr<Opening> openingPart;
     std::unique_ptr<juce::FileChooser> importChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)

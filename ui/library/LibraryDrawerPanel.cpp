@@ -24,16 +24,12 @@ void drawFitted (juce::Graphics& g, const juce::String& text, const juce::Font& 
 void drawFittedFadeText (juce::Graphics& g, const FadeText& text, const juce::Font& font, juce::Rectangle<float> area,
                          juce::Justification justification, juce::Colour colour)
 {
-    const auto t = text.mix.value;
-    const auto draw = [&] (const juce::String& s, float weight, float shift)
-    {
-        if (s.isEmpty() || weight <= 0.001f)
-            return;
-        g.setColour (colour.withMultipliedAlpha (weight * weight));
-        drawFitted (g, s, font, area.translated (0.0f, shift), justification);
-    };
-    draw (text.from, 1.0f - t, -3.0f * t);
-    draw (text.to, t, 3.0f * (1.0f - t));
+    drawFadeLines (text, 3.0f,
+                   [&] (const juce::String& s, float weight, float shift)
+                   {
+                       g.setColour (colour.withMultipliedAlpha (weight * weight));
+                       drawFitted (g, s, font, area.translated (0.0f, shift), justification);
+                   });
 }
 } // namespace
 

@@ -62,9 +62,9 @@ void LibraryDrawer::Row::mouseExit (const juce::MouseEvent&)
 {
     overButton = false;
     // DELETE asks again after the mouse has left its row.
-    if (entry != nullptr && drawer.armedDeleteId == entry->id)
+    if (entry != nullptr && drawer.userActions().isDeleteArmed (*entry))
     {
-        drawer.armedDeleteId.clear();
+        drawer.userActions().disarmDelete (*entry);
         repaint();
     }
 }
@@ -87,12 +87,12 @@ void LibraryDrawer::Row::clicked (const juce::MouseEvent& e)
 
     if (chosen.isUsers() && renameArea().contains (e.position))
     {
-        drawer.askRename (chosen);
+        drawer.userActions().askRename (chosen);
         return;
     }
     if (chosen.isUsers() && deleteArea().contains (e.position))
     {
-        drawer.deleteClicked (chosen); // may delete the entry
+        drawer.userActions().deleteClicked (chosen); // may delete the entry
         return;
     }
 
@@ -300,7 +300,7 @@ void LibraryDrawer::Row::paintTexts (juce::Graphics& g, juce::Rectangle<float> c
 
 void LibraryDrawer::Row::paintUserActions (juce::Graphics& g) const
 {
-    const auto armed = drawer.armedDeleteId == entry->id;
+    const auto armed = drawer.userActions().isDeleteArmed (*entry);
     const auto mouse = getMouseXYRelative().toFloat();
     const auto mouseOver = isMouseOver();
     g.setFont (Theme::uiFont (10.5f, "Semibold", 0.14f));

@@ -1,14 +1,13 @@
 #include "ui/library/SaveProgressionPrompt.h"
 
 #include "ui/theme/Theme.h"
+#include "ui/widgets/PromptCard.h"
 
 namespace
 {
-constexpr int padding = 18;
 constexpr int fieldHeight = 32;
 constexpr int buttonWidth = 86;
 constexpr int buttonHeight = 28;
-const juce::Colour refusalColour { 0xffe0705a }; // warm red, readable on the card
 
 void styleField (juce::TextEditor& field)
 {
@@ -25,7 +24,7 @@ void styleField (juce::TextEditor& field)
 }
 } // namespace
 
-SaveProgressionPrompt::SaveProgressionPrompt()
+SaveProgressionPrompt::SaveProgressionPrompt() : PromptCard (cardWidth, cardHeight)
 {
     styleField (nameField);
     nameField.setTitle ("Progression name");
@@ -100,18 +99,6 @@ void SaveProgressionPrompt::cancel()
         onCancel();
 }
 
-void SaveProgressionPrompt::mouseDown (const juce::MouseEvent& e)
-{
-    // A click beside the card cancels, as Escape does.
-    if (! cardBounds().contains (e.getPosition()))
-        cancel();
-}
-
-juce::Rectangle<int> SaveProgressionPrompt::cardBounds() const
-{
-    return getLocalBounds().withSizeKeepingCentre (juce::jmin (cardWidth, getWidth()), juce::jmin (cardHeight, getHeight()));
-}
-
 void SaveProgressionPrompt::resized()
 {
     auto card = cardBounds().reduced (padding);
@@ -125,18 +112,7 @@ void SaveProgressionPrompt::resized()
 
 void SaveProgressionPrompt::paint (juce::Graphics& g)
 {
-    g.fillAll (Theme::bg.withAlpha (0.5f));
-
-    const auto card = cardBounds().toFloat().reduced (0.5f);
-    g.setColour (Theme::surface);
-    g.fillRoundedRectangle (card, 8.0f);
-    g.setColour (Theme::line.brighter (0.3f));
-    g.drawRoundedRectangle (card, 8.0f, 1.0f);
-
-    const auto inner = cardBounds().reduced (padding).toFloat();
-    g.setColour (Theme::text);
-    g.setFont (Theme::uiFont (12.0f, "Semibold", 0.12f));
-    g.drawText (title.toUpperCase(), inner.withHeight (16.0f), juce::Justification::centredLeft, true);
+    paintCard (g, title);
 
     if (error.isNotEmpty())
     {

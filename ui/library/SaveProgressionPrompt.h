@@ -2,6 +2,8 @@
 
 #include "ui/widgets/AnimatedTextButton.h"
 
+#include "ui/widgets/PromptCard.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -12,7 +14,7 @@
     Escape cancels. A blank name is refused here; other refusals (a failed
     write) come back from onConfirm and keep the card open with the name as
     typed. Message thread only. */
-class SaveProgressionPrompt : public juce::Component
+class SaveProgressionPrompt : public PromptCard
 {
 public:
     static constexpr int cardWidth = 380;
@@ -31,7 +33,7 @@ public:
     void confirm();
 
     /** Closes without a change (Escape, the cancel button). */
-    void cancel();
+    void cancel() override;
 
     /** Receives the trimmed, non-blank name; returns why it was refused, or
         nothing to close the card. */
@@ -40,10 +42,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent& e) override;
 
-    /** Where the card sits, centred. */
-    juce::Rectangle<int> cardBounds() const;
 
     juce::String title;
     juce::String error;

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "engine/ShownPad.h"
-#include "ui/anim/Anim.h"
-#include "ui/anim/Animated.h"
+#include "ui/widgets/SegmentSwitch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <array>
 #include <functional>
 
 /** The IN KEY / NEXT / COLOUR switch above the pads: which chords the pads
@@ -14,11 +12,10 @@
     focus) calls onChange; the grid then shows the new source and calls
     setSelected. The underline slides to the chosen segment. Message thread
     only. */
-class PadSourceSwitch : public juce::Component,
-                        public Animated
+class PadSourceSwitch : public SegmentSwitch
 {
 public:
-    static constexpr int segments = cb::numPadSources;
+    static_assert (cb::numPadSources == segments);
     static constexpr int preferredWidth = 228;
 
     PadSourceSwitch();
@@ -32,24 +29,12 @@ public:
 
     std::function<void (cb::PadSource)> onChange;
 
-    bool tickAnimations (float dt) override;
-    void paint (juce::Graphics& g) override;
-    void mouseMove (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
-    bool keyPressed (const juce::KeyPress& key) override;
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
-
-    cb::Anim indicator; // position of the underline, in segments
-    std::array<cb::Anim, segments> chosenAmounts;
-    std::array<cb::Anim, segments> hoverAmounts;
-
 private:
-    void choose (int segment);
-    int segmentAt (float x) const;
+    int chosenSegment() const override { return static_cast<int> (chosen); }
+    void segmentChosen (int segment) override;
+    juce::String chosenName() const override { return nameOf (chosen); }
 
     cb::PadSource chosen = cb::PadSource::inKey;
-    bool initialised = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadSourceSwitch)
 };

@@ -54,15 +54,10 @@ StylePanel::StylePanel (VantorChordsProcessor& owner)
     fillAndAttach (rhythmBox, "rhythm", rhythmAttachment);
     fillAndAttach (arpBox, "arp", arpAttachment);
     fillAndAttach (rateBox, "rate", rateAttachment);
-    gateKnob.attach (processor.apvts, "gate");
-    swingKnob.attach (processor.apvts, "swing");
-    octavesKnob.attach (processor.apvts, "arpOctaves");
-    humanizeKnob.attach (processor.apvts, "humanize");
-
-    gateKnob.format = percent;
-    swingKnob.format = percent;
-    octavesKnob.format = octavesText;
-    humanizeKnob.format = humanizeText;
+    gateKnob.attach (processor.apvts, "gate", percent);
+    swingKnob.attach (processor.apvts, "swing", percent);
+    octavesKnob.attach (processor.apvts, "arpOctaves", octavesText);
+    humanizeKnob.attach (processor.apvts, "humanize", humanizeText);
 
     rerollButton.onClick = [this] { reroll(); };
 
@@ -309,35 +304,19 @@ void StylePanel::reroll()
 
 //==============================================================================
 StylePanel::ModeSwitch::ModeSwitch (juce::RangedAudioParameter& modeParameter, std::function<void (int)> onModeChange)
-    : attachment (modeParameter,
+    : SegmentSwitch ({ "CHORDS", "RHYTHM", "ARP" }),
+      attachment (modeParameter,
                   [this] (float v)
                   {
                       selected = juce::jlimit (0, segments - 1, nearest (v));
                       if (onChange)
                           onChange (selected);
-                      repaint();
-                      if (auto* handler = getAccessibilityHandler())
-                          handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+                      notifyChosenChanged();
                   }),
       onChange (std::move (onModeChange))
 {
-    setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setTitle ("Mode");
-    setWantsKeyboardFocus (true);
-    setMouseClickGrabsKeyboardFocus (false);
     attachment.sendInitialUpdate();
-}
-
-bool StylePanel::ModeSwitch::keyPressed (const juce::KeyPress& key)
-{
-    const auto code = key.getKeyCode();
-    if ((code != juce::KeyPress::leftKey && code != juce::KeyPress::rightKey) || key.getModifiers().isAnyModifierKeyDown())
-        return false;
-
-    const auto next = juce::jlimit (0, segments - 1, selected + (code == juce::KeyPress::leftKey ? -1 : 1));
-    if (next != selected)
-        attachment.setValueAsCompleteGesture ((float) next);
-    return true;
 }
 
 juce::String StylePanel::ModeSwitch::selectedName() const
@@ -346,105 +325,3 @@ juce::String StylePanel::ModeSwitch::selectedName() const
     return names[juce::jlimit (0, segments - 1, selected)];
 }
 
-std::unique_ptr<juce::AccessibilityHandler> StylePanel::ModeSwitch::createAccessibilityHandler()
-{
-    class Value : public juce::AccessibilityTextValueInterface
-    {
-    public:
-        explicit Value (ModeSwitch& owner) : modeSwitch (owner) {}
-        bool isReadOnly() const override { return true; }
-        juce::String getCurrentValueAsString() const override { return modeSwitch.selectedName(); }
-        void setValueAsString (const juce::String&) override {}
-
-    private:
-        ModeSwitch& modeSwitch;
-    };
-
-    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::comboBox, juce::AccessibilityActions(),
-                                                         juce::AccessibilityHandler::Interfaces { std::make_unique<Value> (*this) });
-}
-
-void StylePanel::ModeSwitch::mouseDown (const juce::MouseEvent& e)
-{
-    const auto segmentWidth = (float) getWidth() / (float) segments;
-    if (segmentWidth <= 0.0f)
-        return;
-
-    const auto segment = juce::jlimit (0, segments - 1, (int) std::floor (e.position.x / segmentWidth));
-    if (segment == selected)
-        return;
-
-    // One complete host gesture; the change comes back through the attachment.
-    attachment.setValueAsCompleteGesture ((float) segment);
-}
-
-void StylePanel::ModeSwitch::mouseMove (const juce::MouseEvent&)
-{
-    repaint();
-}
-
-void StylePanel::ModeSwitch::mouseExit (const juce::MouseEvent&)
-{
-    repaint();
-}
-
-bool StylePanel::ModeSwitch::tickAnimations (float dt)
-{
-    indicator.target = (float) selected;
-    if (! initialised)
-        indicator.value = indicator.target;
-    auto changed = indicator.tick (dt);
-
-    const auto w = (float) getWidth();
-    const auto h = getHeight();
-    const auto over = isMouseOver (false);
-    const auto mouse = over ? getMouseXYRelative() : juce::Point<int>();
-
-    for (int i = 0; i < segments; ++i)
-    {
-        auto& chosen = selectedAmounts[(size_t) i];
-        chosen.target = selected == i ? 1.0f : 0.0f;
-        if (! initialised)
-            chosen.value = chosen.target;
-
-        const auto x = (float) mouse.x;
-        const auto inSegment = (float) i * w / 3.0f <= x && x < (float) (i + 1) * w / 3.0f && mouse.y >= 0 && mouse.y < h;
-        auto& hovered = hoverAmounts[(size_t) i];
-        hovered.target = over && inSegment ? 1.0f : 0.0f;
-
-        const auto chosenMoved = chosen.tick (dt);
-        const auto hoverMoved = hovered.tick (dt);
-        changed = changed || chosenMoved || hoverMoved;
-    }
-
-    initialised = true;
-    return changed;
-}
-
-void StylePanel::ModeSwitch::paint (juce::Graphics& g)
-{
-    static const char* const labels[segments] { "CHORDS", "RHYTHM", "ARP" };
-
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
-    const auto s = w / (float) segments;
-
-    g.setColour (Theme::line);
-    g.fillRect (0.0f, h - 1.0f, w, 1.0f);
-
-    g.setFont (Theme::uiFont (10.5f, "Semibold", 0.14f));
-    for (int i = 0; i < segments; ++i)
-    {
-        const auto amount = juce::jmax (selectedAmounts[(size_t) i].value, 0.6f * hoverAmounts[(size_t) i].value);
-        g.setColour (Theme::dim.interpolatedWith (Theme::text, amount));
-        g.drawText (labels[i], juce::Rectangle<float> ((float) i * s, 0.0f, s, juce::jmax (h - 3.0f, 0.0f)),
-                    juce::Justification::centred, false);
-    }
-
-    // The underline slides between the segments with the common easing.
-    juce::Path underline;
-    underline.addRoundedRectangle (s * indicator.value + 0.22f * s, h - 2.0f, 0.56f * s, 2.0f, 1.0f);
-    ChordLookAndFeel::drawGlow (g, underline, Theme::accent, 0.7f, 1.0f);
-    g.setColour (Theme::accent);
-    g.fillPath (underline);
-}

@@ -6,6 +6,7 @@
 #include "ui/widgets/AnimatedComboBox.h"
 #include "ui/widgets/AnimatedTextButton.h"
 #include "ui/widgets/LabelledKnob.h"
+#include "ui/widgets/SegmentSwitch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -49,23 +50,10 @@ public:
         mode parameter. A click on another segment is one complete host
         gesture; the change comes back through the parameter like any host
         automation does. */
-    class ModeSwitch : public juce::Component,
-                       public Animated
+    class ModeSwitch : public SegmentSwitch
     {
     public:
-        static constexpr int segments = 3;
-
         ModeSwitch (juce::RangedAudioParameter& modeParameter, std::function<void (int)> onModeChange);
-
-        bool tickAnimations (float dt) override;
-        void paint (juce::Graphics& g) override;
-        void mouseMove (const juce::MouseEvent& e) override;
-        void mouseExit (const juce::MouseEvent& e) override;
-        void mouseDown (const juce::MouseEvent& e) override;
-
-        /** Left and Right choose the neighbouring mode, one host gesture each. */
-        bool keyPressed (const juce::KeyPress& key) override;
-        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
         /** The selected mode's name as screen readers say it. */
         juce::String selectedName() const;
@@ -73,12 +61,13 @@ public:
         juce::ParameterAttachment attachment;
         std::function<void (int)> onChange;
         int selected = 0;
-        cb::Anim indicator; // position of the underline, in segments
-        std::array<cb::Anim, segments> selectedAmounts;
-        std::array<cb::Anim, segments> hoverAmounts;
-        bool initialised = false;
 
     private:
+        int chosenSegment() const override { return selected; }
+        /** One complete host gesture; the change comes back through the attachment. */
+        void segmentChosen (int segment) override { attachment.setValueAsCompleteGesture ((float) segment); }
+        juce::String chosenName() const override { return selectedName(); }
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModeSwitch)
     };
 

@@ -62,14 +62,10 @@ juce::Colour withAlpha (juce::Colour c, float alpha)
 VoicingPanel::VoicingPanel (VantorChordsProcessor& owner) : processor (owner)
 {
     attachVoicing();
-    spreadKnob.attach (processor.apvts, "spread");
-    octaveKnob.attach (processor.apvts, "octave");
-    complexityKnob.attach (processor.apvts, "complexity");
-
+    spreadKnob.attach (processor.apvts, "spread", spreadText);
+    octaveKnob.attach (processor.apvts, "octave", octaveText);
+    complexityKnob.attach (processor.apvts, "complexity", complexityText);
     voicingKnob.format = inversionText;
-    spreadKnob.format = spreadText;
-    octaveKnob.format = octaveText;
-    complexityKnob.format = complexityText;
 
     for (auto* knob : { &voicingKnob, &spreadKnob, &octaveKnob, &complexityKnob })
     {

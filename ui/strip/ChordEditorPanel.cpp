@@ -373,19 +373,16 @@ void ChordEditorPanel::paintTitle (juce::Graphics& g)
 {
     auto line = cardBounds().reduced (padding).removeFromTop (titleHeight - 8).toFloat();
 
-    const auto nameFont = Theme::uiFont (18.0f, "Semibold", 0.0f);
-    const auto name = titleName();
-    g.setFont (nameFont);
-    g.setColour (Theme::text);
-    g.drawText (name, line, juce::Justification::centredLeft, false);
-    line.removeFromLeft (nameFont.getStringWidthFloat (name) + 10.0f);
-
-    const auto numeralFont = Theme::uiFont (13.5f, "Semibold", 0.04f);
-    const auto numeral = titleNumeral();
-    g.setFont (numeralFont);
-    g.setColour (Theme::accent);
-    g.drawText (numeral, line, juce::Justification::centredLeft, false);
-    line.removeFromLeft (numeralFont.getStringWidthFloat (numeral) + 14.0f);
+    // The name, then the numeral after it, each taking its width off the line.
+    const auto drawInLine = [&] (const juce::Font& font, const juce::String& text, juce::Colour colour, float gapAfter)
+    {
+        g.setFont (font);
+        g.setColour (colour);
+        g.drawText (text, line, juce::Justification::centredLeft, false);
+        line.removeFromLeft (font.getStringWidthFloat (text) + gapAfter);
+    };
+    drawInLine (Theme::uiFont (18.0f, "Semibold", 0.0f), titleName(), Theme::text, 10.0f);
+    drawInLine (Theme::uiFont (13.5f, "Semibold", 0.04f), titleNumeral(), Theme::accent, 14.0f);
 
     // The quality chosen below is less than what is heard: say where the rest comes from.
     g.setFont (captionFont());

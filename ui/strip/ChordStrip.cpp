@@ -11,13 +11,9 @@
 #include "ui/strip/MidiDropPrompt.h"
 #include "ui/strip/StripKeys.h"
 #include "ui/widgets/PixelScale.h"
+#include "ui/widgets/ReadOnlyTextValue.h"
 
 #include <cmath>
-
-namespace
-{
-constexpr int reorderThreshold = 5; // pixels before a press becomes a reorder
-} // namespace
 
 ChordStrip::ChordStrip (VantorChordsProcessor& owner) : captureButton (owner), processor (owner), audition (owner.engine)
 {
@@ -43,16 +39,51 @@ ChordStrip::ChordStrip (VantorChordsProcessor& owner) : captureButton (owner), p
     dragButton.onExportKey = [this] { if (onExportKey) onExportKey(); };
     addAndMakeVisible (captureButton);
     captureButton.onStripFull = [this] { showFullNotice(); };
-    playButton.onClick = [this] { playClicked(); };
+    playButton.onClick = [this] { playback.playClicked(); };
+    playback.otherPreviewPlays = [this] { return isOtherPreviewActive && isOtherPreviewActive(); };
+    playback.beforePlay = [this]
+    {
+        if (onBeforePlay)
+            onBeforePlay();
+    };
     followButton.setClickingTogglesState (true);
     followButton.setTooltip ("Follow host: while the host plays, the strip plays locked to its timeline");
     followAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (processor.apvts, "follow", followButton);
-    dragButton.onDragStart = [this] { startExternalDrag ("strip", stripLabel()); };
+    dragButton.onDragStart = [this]
+    {
+        if (slotCount() > 0)
+            externalDrag.start ("strip", stripLabel(), dragButton);
+    };
     chordEditing.cardArea = [this] (int index) { return cardRects (index).body.getSmallestIntegerContainer(); };
     chordEditing.onChordApplied = [this] (int index) { chordApplied (index); };
     chordEditing.onClosing = [this] { audition.endChoice(); };
     chordEditing.onRestored = [this] { refresh(); };
+    wireGestures();
     refresh();
+}
+
+void ChordStrip::wireGestures()
+{
+    cardGestures.cardAt = [this] (juce::Point<float> p) { return slotAt (p); };
+    cardGestures.partAt = [this] (int index, juce::Point<float> p) { return partAt (index, p); };
+    cardGestures.layout = [this] { return cardLayout(); };
+    cardGestures.lengths = [this] { return slotLengths(); };
+    cardGestures.openMenu = [this] (int index) { showCardMenu (index); };
+    cardGestures.openEditor = [this] (int index) { openChordEditor (index); };
+    cardGestures.holdCard = [this] (int index) { startCardAudition (index); };
+    cardGestures.releaseCard = [this] { stopCardAudition(); };
+    cardGestures.moveCard = [this] (int from, int to) { commitReorder (from, to); };
+    cardGestures.dragOut = [this] (int index, const juce::String& name)
+    {
+        if (slotCount() > 0)
+            externalDrag.start ("slot:" + juce::String (index), name, *this);
+    };
+    cardGestures.clicked = [this] (int index, SlotPart part) { cardClicked (index, part); };
+    cardGestures.clickedBeside = [this] (juce::Point<float> p)
+    {
+        if (geometry().area.contains (p))
+            setSelected (-1);
+    };
 }
 
 ChordStrip::~ChordStrip()
@@ -137,8 +168,7 @@ void ChordStrip::resized()
     cardsFocus.setBounds (geometry().area.getSmallestIntegerContainer());
 
     // The next tick snaps every card to the new layout.
-    for (auto& card : cards)
-        card.placed = false;
+    cardRecords.unplace();
 }
 
 int ChordStrip::slotCount() const
@@ -180,8 +210,9 @@ std::vector<ChordStrip::Span> ChordStrip::layout (const std::vector<int>& order)
 std::vector<int> ChordStrip::displayOrder() const
 {
     const auto n = slotCount();
-    const auto moving = reordering && pressIndex >= 0 && pressIndex < n ? pressIndex : -1;
-    return CardLayout::displayOrder (n, moving, reorderTarget, dropIndex);
+    const auto carried = cardGestures.carried();
+    const auto moving = carried < n ? carried : -1;
+    return CardLayout::displayOrder (n, moving, cardGestures.reorderTarget(), dropTarget.insertIndex());
 }
 
 ChordStrip::DropTarget ChordStrip::dropTargetAt (float x) const
@@ -196,34 +227,24 @@ int ChordStrip::insertIndexAt (float x) const
     return cardLayout().insertIndexAt (slotLengths(), x);
 }
 
-CardLayout::CardShape ChordStrip::shapeOf (const SlotVis& card)
-{
-    return { card.x.value, card.w.value, card.appear.value, card.lift.value, card.wide.value };
-}
-
 ChordStrip::CardRects ChordStrip::cardRects (const SlotVis& card, float bandTop)
 {
-    return CardLayout::cardRects (shapeOf (card), bandTop);
+    return CardLayout::cardRects (StripCards::shapeOf (card), bandTop);
 }
 
 ChordStrip::CardRects ChordStrip::cardRects (int index) const
 {
-    return validIndex (index) ? cardRects (cards[(size_t) index], geometry().bandTop) : CardRects {};
+    return validIndex (index) ? cardRects (cardRecords[(size_t) index], geometry().bandTop) : CardRects {};
 }
 
 bool ChordStrip::showsRemove (int index) const
 {
-    return validIndex (index) && (index == selectedIndex || index == hoverIndex);
+    return validIndex (index) && (index == selectedIndex || index == cardGestures.hovered());
 }
 
 int ChordStrip::slotAt (juce::Point<float> point) const
 {
-    std::vector<CardLayout::CardShape> shapes;
-    shapes.reserve (cards.size());
-    for (const auto& card : cards)
-        shapes.push_back (shapeOf (card));
-    const auto dragged = reordering && validIndex (pressIndex) ? pressIndex : -1;
-    return cardLayout().cardAt (shapes, point, dragged, selectedIndex, hoverIndex);
+    return cardLayout().cardAt (cardRecords.shapes(), point, cardGestures.carried(), selectedIndex, cardGestures.hovered());
 }
 
 ChordStrip::SlotPart ChordStrip::partAt (int index, juce::Point<float> point) const
@@ -259,7 +280,7 @@ juce::String ChordStrip::slotName (int index, bool forFileName) const
 juce::String ChordStrip::stripLabel() const
 {
     juce::StringArray names;
-    for (const auto& card : cards)
+    for (const auto& card : cardRecords)
         names.add (card.name.to);
     return names.joinIntoString (DragLabel::separator);
 }
@@ -269,10 +290,7 @@ void ChordStrip::removeSlot (int index, bool selectNeighbour)
     if (! validIndex (index))
         return;
 
-    auto leaving = cards[(size_t) index];
-    leaving.appear.target = 0.0f;
-    leavingCards.push_back (std::move (leaving));
-    cards.erase (cards.begin() + index);
+    cardRecords.remove (index);
 
     if (index < slotCount())
     {
@@ -285,7 +303,7 @@ void ChordStrip::removeSlot (int index, bool selectNeighbour)
     {
         // The neighbour may have the removed card's index: told as a new selection all the same.
         selectedIndex = -1;
-        setSelected (selectNeighbour && ! cards.empty() ? juce::jmin (index, (int) cards.size() - 1) : -1);
+        setSelected (selectNeighbour && ! cardRecords.empty() ? juce::jmin (index, (int) cardRecords.size() - 1) : -1);
     }
     else if (index < selectedIndex)
         setSelected (selectedIndex - 1);
@@ -330,14 +348,7 @@ bool ChordStrip::duplicateSlot (int index)
     after.move ((int) after.slots.size() - 1, copy);
 
     // The copy's record opens beside its original's.
-    auto card = cards[(size_t) index];
-    card.appear.value = 0.0f;
-    card.appear.target = 1.0f;
-    card.selected.value = card.selected.target = 0.0f;
-    card.hover.value = card.hover.target = 0.0f;
-    card.w.value = 0.0f;
-    card.x.value += cards[(size_t) index].w.value;
-    cards.insert (cards.begin() + copy, std::move (card));
+    cardRecords.duplicate (index);
     processor.history.editStrip (after);
 
     if (selectedIndex >= copy)
@@ -405,39 +416,14 @@ void ChordStrip::showCardMenu (int index)
 void ChordStrip::refresh()
 {
     const auto n = slotCount();
-    if ((int) cards.size() != n || pressIndex >= n)
-        cancelReorder();
+    if ((int) cardRecords.size() != n || cardGestures.pressed() >= n)
+        cardGestures.cancel();
 
-    while ((int) cards.size() > n)
-    {
-        auto leaving = std::move (cards.back());
-        cards.pop_back();
-        leaving.appear.target = 0.0f;
-        leavingCards.push_back (std::move (leaving));
-    }
-    while ((int) cards.size() < n)
-    {
-        // The first fill after construction shows at once; later cards fade in.
-        SlotVis card;
-        card.appear.value = ticked ? 0.0f : 1.0f;
-        card.appear.target = 1.0f;
-        cards.push_back (std::move (card));
-    }
-
-    for (int i = 0; i < n; ++i)
-    {
-        const auto& slot = processor.strip.slots[(size_t) i];
-        auto& card = cards[(size_t) i];
-        card.name.set (slotName (i, false), true);
-        card.lengthBars = slot.lengthBars;
-        card.inversionText.set (slot.inversionOverride ? "INV " + juce::String (*slot.inversionOverride) : juce::String(),
-                                true);
-        card.melody = slot.melody;
-    }
+    cardRecords.follow (processor.strip, [this] (int i) { return slotName (i, false); });
 
     if (selectedIndex >= n && selectedIndex != -1)
         setSelected (-1);
-    updateHover();
+    cardGestures.updateHover();
     chordEditing.followStrip();
 
     const auto empty = n == 0;
@@ -455,7 +441,7 @@ void ChordStrip::refresh()
 
 void ChordStrip::refreshIfCountChanged()
 {
-    if ((int) cards.size() != slotCount())
+    if ((int) cardRecords.size() != slotCount())
         refresh();
 }
 
@@ -465,7 +451,7 @@ bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
         return false;
 
     refreshIfCountChanged();
-    if (! validIndex (selectedIndex) || reordering)
+    if (! validIndex (selectedIndex) || cardGestures.isReordering())
         return false;
 
     // The next card (the one before at the end) is selected, for the next Delete.
@@ -485,7 +471,7 @@ bool ChordStrip::handleKey (const juce::KeyPress& key)
         return false;
 
     refreshIfCountChanged();
-    if (reordering || slotCount() == 0)
+    if (cardGestures.isReordering() || slotCount() == 0)
         return false;
 
     if (command.action == StripKeys::Action::move)
@@ -508,7 +494,7 @@ void ChordStrip::moveSelection (int delta)
 
 bool ChordStrip::moveSelectedCard (int delta)
 {
-    if (! validIndex (selectedIndex) || reordering)
+    if (! validIndex (selectedIndex) || cardGestures.isReordering())
         return false;
 
     const auto to = selectedIndex + delta;
@@ -532,188 +518,63 @@ juce::String ChordStrip::cardDescription (int index) const
 std::unique_ptr<juce::AccessibilityHandler> ChordStrip::createAccessibilityHandler()
 {
     // The cards are drawn, not components: the strip reads out the selected one.
-    class Value : public juce::AccessibilityTextValueInterface
-    {
-    public:
-        explicit Value (ChordStrip& owner) : strip (owner) {}
-        bool isReadOnly() const override { return true; }
-        juce::String getCurrentValueAsString() const override
+    auto value = std::make_unique<ReadOnlyTextValue> (
+        [this]
         {
-            const auto n = strip.slotCount();
+            const auto n = slotCount();
             if (n == 0)
-                return "empty";
-            return strip.validIndex (strip.selectedIndex) ? strip.cardDescription (strip.selectedIndex)
-                                                          : juce::String (n) + (n == 1 ? " card" : " cards") + ", none selected";
-        }
-        void setValueAsString (const juce::String&) override {}
-
-    private:
-        ChordStrip& strip;
-    };
-
-    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::list,
-                                                         juce::AccessibilityActions(),
-                                                         juce::AccessibilityHandler::Interfaces { std::make_unique<Value> (*this) });
-}
-
-void ChordStrip::cancelReorder()
-{
-    if (reordering && validIndex (pressIndex))
-        cards[(size_t) pressIndex].lift.target = 0.0f;
-    reordering = false;
-    pressIndex = -1;
-    pressPart = SlotPart::none;
-    reorderTarget = -1;
+                return juce::String ("empty");
+            return validIndex (selectedIndex) ? cardDescription (selectedIndex)
+                                              : juce::String (n) + (n == 1 ? " card" : " cards") + ", none selected";
+        });
+    return std::make_unique<juce::AccessibilityHandler> (*this, juce::AccessibilityRole::list, juce::AccessibilityActions(),
+                                                         juce::AccessibilityHandler::Interfaces { std::move (value) });
 }
 
 //==============================================================================
 // Mouse gestures
 
-void ChordStrip::followPointer (juce::Point<float> position, bool inside)
-{
-    pointer = position;
-    pointerInside = inside;
-    updateHover();
-}
-
-void ChordStrip::updateHover()
-{
-    // Cards move under a resting pointer, so this runs after every change
-    // of the cards and every frame, not only when the mouse moves.
-    hoverIndex = pointerInside && ! reordering ? slotAt (pointer) : -1;
-}
-
 void ChordStrip::mouseEnter (const juce::MouseEvent& e)
 {
-    followPointer (e.position, true);
+    cardGestures.mouseAt (e.position, true);
 }
 
 void ChordStrip::mouseMove (const juce::MouseEvent& e)
 {
-    followPointer (e.position, true);
+    cardGestures.mouseAt (e.position, true);
 }
 
 void ChordStrip::mouseExit (const juce::MouseEvent& e)
 {
-    followPointer (e.position, false);
+    cardGestures.mouseAt (e.position, false);
 }
 
 void ChordStrip::mouseDown (const juce::MouseEvent& e)
 {
     refreshIfCountChanged();
-    followPointer (e.position, true);
-    reordering = false;
-    externalDragStarted = false;
-
-    if (e.mods.isPopupMenu())
-    {
-        pressIndex = -1;
-        pressPart = SlotPart::none;
-        const auto index = slotAt (e.position);
-        if (validIndex (index))
-            showCardMenu (index);
-        return;
-    }
-
-    pressIndex = slotAt (e.position);
-    pressPart = partAt (pressIndex, e.position);
-    if (pressPart == SlotPart::body)
-        startCardAudition (pressIndex);
+    cardGestures.mouseDown (e);
 }
 
 void ChordStrip::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu())
-        return;
-    const auto index = slotAt (e.position);
-    if (validIndex (index) && partAt (index, e.position) == SlotPart::body)
-        openChordEditor (index);
+    cardGestures.mouseDoubleClick (e);
 }
 
 void ChordStrip::mouseDrag (const juce::MouseEvent& e)
 {
     refreshIfCountChanged();
-    followPointer (e.position, getLocalBounds().toFloat().contains (e.position));
-    if (! validIndex (pressIndex) || pressPart != SlotPart::body || externalDragStarted)
-        return;
-
-    auto& card = cards[(size_t) pressIndex];
-    if (! reordering)
-    {
-        if (juce::roundToInt (e.getDistanceFromDragStart()) < reorderThreshold)
-            return;
-        // Picking the card up ends its sound, as on the pads.
-        stopCardAudition();
-        reordering = true;
-        grabOffset = e.getMouseDownX() - card.x.value;
-        card.lift.target = 1.0f;
-    }
-
-    dragX = cardLayout().clampDragX (e.position.x - grabOffset, card.w.value);
-    reorderTarget = cardLayout().reorderTargetFor (slotLengths(), pressIndex, dragX);
-
-    if (! pointerLeftContainer (e))
-        return;
-
-    // The card left the plug-in window: it goes back to its place and the
-    // host gets a file for that one slot.
-    reordering = false;
-    card.lift.target = 0.0f;
-    externalDragStarted = true;
-    startExternalDrag ("slot:" + juce::String (pressIndex), card.name.to);
-}
-
-bool ChordStrip::pointerLeftContainer (const juce::MouseEvent& e) const
-{
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (const_cast<ChordStrip*> (this));
-    auto* containerComponent = dynamic_cast<juce::Component*> (container);
-    if (containerComponent == nullptr)
-        return false;
-
-    const auto p = containerComponent->getLocalPoint (this, e.position).roundToInt();
-    return ! (p.x >= 0 && p.y >= 0 && p.x < containerComponent->getWidth() && p.y < containerComponent->getHeight());
+    cardGestures.mouseDrag (e);
 }
 
 void ChordStrip::mouseUp (const juce::MouseEvent& e)
 {
     refreshIfCountChanged();
-    pointer = e.position;
-    pointerInside = getLocalBounds().toFloat().contains (e.position);
-    const auto pressed = pressIndex;
-    pressIndex = -1;
-    stopCardAudition();
-
-    if (externalDragStarted)
-    {
-        externalDragStarted = false;
-        return;
-    }
-
-    if (reordering)
-    {
-        reordering = false;
-        if (validIndex (pressed))
-        {
-            cards[(size_t) pressed].lift.target = 0.0f;
-            if (reorderTarget != pressed && reorderTarget >= 0 && reorderTarget < (int) cards.size())
-                commitReorder (pressed, reorderTarget);
-        }
-        return;
-    }
-
-    // The second click of a double-click opens the chord editor; it does
-    // not undo the first click's selection.
-    if (e.getNumberOfClicks() > 1 && pressPart == SlotPart::body)
-        return;
-
-    clickReleased (pressed, e.position);
+    cardGestures.mouseUp (e);
 }
 
 void ChordStrip::commitReorder (int from, int to)
 {
-    auto moving = std::move (cards[(size_t) from]);
-    cards.erase (cards.begin() + from);
-    cards.insert (cards.begin() + to, std::move (moving));
+    cardRecords.move (from, to);
     auto after = processor.strip;
     after.move (from, to);
     processor.history.editStrip (after);
@@ -729,26 +590,13 @@ void ChordStrip::commitReorder (int from, int to)
     refresh();
 }
 
-void ChordStrip::clickReleased (int pressed, juce::Point<float> position)
+void ChordStrip::cardClicked (int index, SlotPart part)
 {
-    const auto released = slotAt (position);
-
-    if (pressed < 0)
+    switch (part)
     {
-        const auto area = geometry().area;
-        if (released < 0 && area.contains (position))
-            setSelected (-1);
-        return;
-    }
-
-    if (! validIndex (pressed) || released != pressed || partAt (pressed, position) != pressPart)
-        return;
-
-    switch (pressPart)
-    {
-        case SlotPart::body:   setSelected (pressed == selectedIndex ? -1 : pressed); break;
-        case SlotPart::length: cycleLength (pressed); break;
-        case SlotPart::remove: removeSlot (pressed); break;
+        case SlotPart::body:   setSelected (index == selectedIndex ? -1 : index); break;
+        case SlotPart::length: cycleLength (index); break;
+        case SlotPart::remove: removeSlot (index); break;
         case SlotPart::none:   break;
     }
 }
@@ -768,17 +616,11 @@ bool ChordStrip::isInterestedInDragSource (const SourceDetails& details)
     return decodePadDrag (details.description, chord, name);
 }
 
-void ChordStrip::rejectDrop()
-{
-    rejectTimer = rejectSeconds;
-    rejectFlash.target = 1.0f;
-}
-
 void ChordStrip::itemDragEnter (const SourceDetails& details)
 {
     refreshIfCountChanged();
-    cancelReorder();
-    clearDropTarget();
+    cardGestures.cancel();
+    dropTarget.clear();
     updateDropTarget (details);
 }
 
@@ -789,13 +631,13 @@ void ChordStrip::itemDragMove (const SourceDetails& details)
 
 void ChordStrip::itemDragExit (const SourceDetails&)
 {
-    clearDropTarget();
+    dropTarget.clear();
 }
 
 void ChordStrip::itemDropped (const SourceDetails& details)
 {
     refreshIfCountChanged();
-    cancelReorder();
+    cardGestures.cancel();
 
     cb::RelChord chord;
     juce::String name;
@@ -807,11 +649,10 @@ void ChordStrip::itemDropped (const SourceDetails& details)
         else if (target.insert >= 0)
             dropPad (chord, target.insert);
         else
-            rejectDrop();
+            dropTarget.reject();
     }
 
-    clearDropTarget();
-    phantom.appear.value = 0.0f;
+    dropTarget.dropped();
 }
 
 bool ChordStrip::isInterestedInFileDrag (const juce::StringArray& files)
@@ -835,17 +676,7 @@ void ChordStrip::filesDropped (const juce::StringArray& files, int, int)
 
 void ChordStrip::showFullNotice()
 {
-    rejectDrop();
-    fullNotice.target = 1.0f;
-    fullNoticeTimer = fullNoticeSeconds;
-}
-
-void ChordStrip::clearDropTarget()
-{
-    dropIndex = -1;
-    replaceIndex = -1;
-    phantom.appear.target = 0.0f;
-    fullNotice.target = 0.0f;
+    dropTarget.showFullNotice();
 }
 
 void ChordStrip::updateDropTarget (const SourceDetails& details)
@@ -853,35 +684,15 @@ void ChordStrip::updateDropTarget (const SourceDetails& details)
     cb::RelChord chord;
     juce::String name;
     decodePadDrag (details.description, chord, name);
-    const auto target = dropTargetAt ((float) details.localPosition.x);
-
-    replaceIndex = target.replace;
-    replaceName = name;
-
-    // Over a full strip's gaps: the outline flashes once and a notice stays.
-    const auto refused = target.replace < 0 && target.insert < 0;
-    if (refused && fullNotice.target < 1.0f)
-        rejectDrop();
-    fullNotice.target = refused ? 1.0f : 0.0f;
-
-    const auto opening = dropIndex < 0 && target.insert >= 0;
-    dropIndex = target.insert;
-    phantom.appear.target = dropIndex >= 0 ? 1.0f : 0.0f;
-    if (! opening)
+    if (! dropTarget.hover (dropTargetAt ((float) details.localPosition.x), name))
         return;
 
     // The phantom opens from zero width at its place.
-    phantom.name.set (name, false);
-    phantom.lengthBars = 1.0;
     const auto order = displayOrder();
     const auto spans = layout (order);
     for (size_t k = 0; k < order.size(); ++k)
-    {
-        if (order[k] != phantomSlot)
-            continue;
-        phantom.x.value = phantom.x.target = spans[k].x;
-        phantom.w.value = phantom.w.target = 0.0f;
-    }
+        if (order[k] == phantomSlot)
+            dropTarget.openPhantomAt (spans[k].x);
 }
 
 void ChordStrip::dropPad (const cb::RelChord& chord, int index)
@@ -894,7 +705,7 @@ void ChordStrip::dropPad (const cb::RelChord& chord, int index)
     auto after = processor.strip;
     if (! after.add (slot))
     {
-        rejectDrop();
+        dropTarget.reject();
         return;
     }
     const auto last = (int) after.slots.size() - 1;
@@ -902,16 +713,7 @@ void ChordStrip::dropPad (const cb::RelChord& chord, int index)
         after.move (last, at);
 
     // The new card continues from the phantom's shape when it was showing.
-    SlotVis card;
-    card.appear.target = 1.0f;
-    if (phantom.appear.value > 0.001f)
-    {
-        card.x.value = card.x.target = phantom.x.value;
-        card.w.value = card.w.target = phantom.w.value;
-        card.placed = true;
-        card.appear.value = 0.6f;
-    }
-    cards.insert (cards.begin() + at, std::move (card));
+    cardRecords.insertFrom (at, dropTarget.phantom());
     processor.history.editStrip (after);
 
     if (selectedIndex >= at)
@@ -921,74 +723,9 @@ void ChordStrip::dropPad (const cb::RelChord& chord, int index)
 }
 
 //==============================================================================
-// Transport and drags towards the host
-
-bool ChordStrip::isStripPlaying() const
-{
-    if (processor.isFollowingHost())
-        return true;
-    return processor.engine.isPlaying() && ! (isOtherPreviewActive && isOtherPreviewActive());
-}
-
-void ChordStrip::playClicked()
-{
-    // While the strip follows the host, the host's transport starts and stops it.
-    if (slotCount() == 0 || processor.isFollowingHost())
-        return;
-    if (onBeforePlay)
-        onBeforePlay();
-    // Ending a library preview stops the engine, so a click during a preview
-    // starts the strip.
-    if (processor.engine.isPlaying())
-        processor.engine.stop();
-    else
-        processor.engine.play();
-}
-
-ChordNameFit::Fit ChordStrip::fitDragLabel (const juce::String& label)
-{
-    return DragLabel::fit (label);
-}
-
-void ChordStrip::startExternalDrag (const juce::var& description, const juce::String& label)
-{
-    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
-    if (slotCount() == 0 || container == nullptr)
-        return;
-
-    juce::Component* source = description.toString() == "strip" ? static_cast<juce::Component*> (&dragButton) : this;
-    container->startDragging (description, source, dragLabelImage (label, dynamic_cast<juce::Component*> (container)),
-                              false, nullptr, nullptr);
-}
-
-juce::ScaledImage ChordStrip::dragLabelImage (const juce::String& label, const juce::Component* shownIn) const
-{
-    // Drawn at the pixels it covers on screen (at least twice its size). It
-    // is shown inside the drag container, which the editor's size does not
-    // scale, so it is handed over at the strip's scale relative to that.
-    const auto scale = juce::jmax (2.0f, PixelScale::of (*this));
-    const auto relative = getApproximateScaleFactorForComponent (this)
-                        / (shownIn != nullptr ? getApproximateScaleFactorForComponent (shownIn) : 1.0f);
-    return DragLabel::image (label, scale, relative);
-}
+// Drags towards the host
 
 bool ChordStrip::prepareExternalDrag (const juce::var& description, juce::StringArray& files)
 {
-    const auto drag = cb::writeDragFile (description, processor.strip, processor.paramValues(), processor.seed,
-                                         processor.exportTempo(), cb::DragFileFolder::forUser());
-    if (drag.problem.isNotEmpty())
-        showDragProblem (drag.problem);
-    if (! drag.written())
-        return false;
-
-    files.add (drag.file.getFullPathName());
-    return true;
-}
-
-void ChordStrip::showDragProblem (const juce::String& problem)
-{
-    dragProblem = problem;
-    dragProblemTimer = dragProblemSeconds;
-    dragNotice.target = 1.0f;
-    repaint();
+    return externalDrag.prepare (description, files);
 }

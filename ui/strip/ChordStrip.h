@@ -11,7 +11,12 @@
 #include "ui/strip/CardMenu.h"
 #include "ui/strip/CardRecord.h"
 #include "ui/strip/ChordEditorHost.h"
+#include "ui/strip/StripCards.h"
 #include "ui/strip/StripCardsFocus.h"
+#include "ui/strip/StripDropTarget.h"
+#include "ui/strip/StripGestures.h"
+#include "ui/strip/StripHostDrag.h"
+#include "ui/strip/StripTransport.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
 #include "ui/widgets/AnimatedTextButton.h"
@@ -42,10 +47,11 @@ class VantorChordsProcessor;
     drag button, hands the host a MIDI file. Message thread only.
 
     It wires its parts together and paints the well: CardLayout (where the
-    cards sit, what a click hits), CardRecord and CardPainter (a card's
-    animated look), CardAudition (a held card's sound), CardMenu,
-    ChordEditorHost (the chord editor's session), StripKeys, DragLabel and
-    the two buttons. Its menu's items read as ChordStrip::removeItem and so on. */
+    cards sit, what a click hits), StripCards (the cards' animated records),
+    StripGestures (select, reorder, resize, drag out), StripDropTarget (a
+    hovering pad's insert or replace), StripHostDrag (a drag to the host), StripTransport (what plays), CardPainter (a card's look),
+    CardAudition (a held card's sound), CardMenu, ChordEditorHost (the chord
+    editor's session), StripKeys, DragLabel and the buttons. Its menu's items read as ChordStrip::removeItem and so on. */
 class ChordStrip : public juce::Component,
                    public Animated,
                    public juce::DragAndDropTarget,
@@ -214,14 +220,6 @@ public:
         name, when the description is one. */
     bool decodePadDrag (const juce::var& description, cb::RelChord& chord, juce::String& name) const;
 
-    /** Starts a drag towards the host with a small label image; the editor
-        answers JUCE's file question through prepareExternalDrag. */
-    void startExternalDrag (const juce::var& description, const juce::String& label);
-
-    /** The image a drag towards the host shows: the label in a rounded box,
-        at the size the strip shows things, for a drag image shown inside shownIn. */
-    juce::ScaledImage dragLabelImage (const juce::String& label, const juce::Component* shownIn) const;
-
     /** Writes the MIDI file a drag description names ("strip" or "slot:N")
         into a drag folder of its own and appends its path to files; false
         when there is nothing to drag. A refused drag folder is told in the
@@ -235,15 +233,21 @@ public:
         tighter or in its short form, never cut. */
     static ChordNameFit::Fit fitCardName (const juce::String& name, float boxWidth);
 
-    /** A drag label's text as its image shows it: one chord name or the
-        strip's names, fitted to the image, every chord whole. */
-    static ChordNameFit::Fit fitDragLabel (const juce::String& label);
-
     std::function<void (int)> onSelectionChanged;
     std::function<bool()> isOtherPreviewActive;
     std::function<void()> onBeforePlay;
     std::function<void()> onExportKey; // Return on DRAG MIDI: write the file somewhere chosen
     std::function<void (const juce::File&)> onMidiFileDropped;
+
+    /** The strip's parts, for tests and renders. */
+    StripCards& cards() noexcept { return cardRecords; }
+    const StripCards& cards() const noexcept { return cardRecords; }
+    StripDropTarget& drop() noexcept { return dropTarget; }
+    const StripDropTarget& drop() const noexcept { return dropTarget; }
+    StripGestures& gestures() noexcept { return cardGestures; }
+    const StripGestures& gestures() const noexcept { return cardGestures; }
+    StripHostDrag& hostDrag() noexcept { return externalDrag; }
+    const StripTransport& transport() const noexcept { return playback; }
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
@@ -251,43 +255,13 @@ public:
     AnimatedTextButton followButton { "FOLLOW" }; // under the play button
     DragButton dragButton;
     StripCardsFocus cardsFocus; // the cards' Tab stop, over the well
-    std::vector<SlotVis> cards;
-    std::vector<SlotVis> leavingCards;
-    SlotVis phantom;
-    int dropIndex = -1;
-    int replaceIndex = -1;      // the card a hovering pad would replace
-    juce::String replaceName;   // the hovering pad's chord name
     int selectedIndex = -1;
-    int hoverIndex = -1;
-    juce::Point<float> pointer; // the last mouse position seen
-    bool pointerInside = false;
-    cb::Anim rejectFlash;
     cb::Anim emptyHint;
-    cb::Anim fullNotice; // "the strip is full", while a pad hovers a full strip
-    cb::Anim dragNotice; // why a drag to the host was refused, for a few seconds
-    juce::String dragProblem;
-    float dragProblemTimer = 0.0f;
-    float fullNoticeTimer = 0.0f; // seconds left of a notice that no drag holds
-    cb::Anim playingAmount;
-    float rejectTimer = 0.0f;
-    bool ticked = false;
-    double lastPlayPosition = 0.0;
-    bool stripPlaying = false;
-    int pressIndex = -1;
-    SlotPart pressPart = SlotPart::none;
-    bool reordering = false;
-    bool externalDragStarted = false;
-    float grabOffset = 0.0f;
-    float dragX = 0.0f;
-    int reorderTarget = -1;
     uint32_t litSlots = 0; // slots a held key plays, one bit each
 
     static constexpr int maxSlots = 16;
-    static constexpr float rejectSeconds = 0.14f;
     static constexpr float choiceSoundSeconds = CardAudition::choiceSeconds;
     static const juce::String fullNoticeText;
-    static constexpr float dragProblemSeconds = 5.0f;
-    static constexpr float fullNoticeSeconds = 3.0f;
 
 private:
     using Geometry = CardLayout::Well;
@@ -295,47 +269,39 @@ private:
     Geometry geometry() const { return cardLayout().well(); }
     std::vector<double> lengthsOf (const std::vector<int>& order) const;
     std::vector<double> slotLengths() const;
-    static CardLayout::CardShape shapeOf (const SlotVis& card);
+    void wireGestures();
 
     int slotCount() const;
     double slotLengthBars (int index) const;
-    bool validIndex (int index) const { return index >= 0 && index < (int) cards.size(); }
+    bool validIndex (int index) const { return cardRecords.contains (index); }
     bool showsRemove (int index) const;
     void refreshIfCountChanged();
-    void followPointer (juce::Point<float> position, bool inside);
-    void updateHover();
-    void cancelReorder();
-    void rejectDrop();
-    void playClicked();
     void commitReorder (int from, int to);
-    void clickReleased (int pressed, juce::Point<float> position);
+    void cardClicked (int index, SlotPart part);
     void dropPad (const cb::RelChord& chord, int index);
     void updateDropTarget (const SourceDetails& details);
-    void clearDropTarget();
     void startCardAudition (int index);
     void stopCardAudition();
     void chordApplied (int index);
-    bool pointerLeftContainer (const juce::MouseEvent& e) const;
-    int playingSlot() const;
-    bool isStripPlaying() const;
 
     // Animation and painting (ChordStripPainting.cpp).
-    bool tickPlayState();
-    bool tickCards (float dt);
-    bool tickRecord (SlotVis& card, float dt);
     void placeCards();
     void updateCardTargets (int playing);
     void paintWell (juce::Graphics& g, const Geometry& geo) const;
     void paintPhantom (juce::Graphics& g, const Geometry& geo) const;
     void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
     void paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const;
-    void showDragProblem (const juce::String& problem);
     void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
 
     VantorChordsProcessor& processor;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
 
+    StripCards cardRecords;
+    StripDropTarget dropTarget;
+    StripGestures cardGestures { *this, cardRecords };
+    StripHostDrag externalDrag { *this, processor };
+    StripTransport playback { processor };
     CardAudition audition;
     ChordEditorHost chordEditing { processor, *this };
 

@@ -16,18 +16,7 @@ namespace
 {
 using namespace StripDrawing;
 
-constexpr float wideCard = 96.0f; // wider cards spell out " BAR" / " BARS"
 const juce::String emptyHintText ("Drag pads here or open the library to add chords");
-
-juce::String lengthLabel (double lengthBars, bool wide)
-{
-    if (lengthBars < 0.75)
-        return juce::String::fromUTF8 ("\xc2\xbd");
-    auto text = juce::String (juce::roundToInt (lengthBars));
-    if (wide)
-        text << (lengthBars > 1.5 ? " BARS" : " BAR");
-    return text;
-}
 } // namespace
 
 const juce::String ChordStrip::fullNoticeText (juce::String (maxSlots)
@@ -40,133 +29,46 @@ bool ChordStrip::tickAnimations (float dt)
 {
     refreshIfCountChanged();
 
-    auto changed = tickPlayState();
+    auto changed = playback.update();
+    playButton.playing = playback.isPlaying();
 
     audition.tick (dt);
     chordEditing.dropClosedPanel();
 
-    if (rejectTimer > 0.0f)
-    {
-        rejectTimer -= dt;
-        if (rejectTimer <= 0.0f)
-            rejectFlash.target = 0.0f;
-    }
-
-    if (! ticked)
+    if (! cardRecords.started())
         emptyHint.value = emptyHint.target;
-    ticked = true;
 
-    changed |= playingAmount.tick (dt);
-    changed |= rejectFlash.tick (dt);
+    changed |= playback.tick (dt);
     changed |= emptyHint.tick (dt);
-    if (fullNoticeTimer > 0.0f)
-    {
-        fullNoticeTimer -= dt;
-        if (fullNoticeTimer <= 0.0f && dropIndex < 0 && replaceIndex < 0)
-            fullNotice.target = 0.0f;
-    }
-    changed |= fullNotice.tick (dt);
+    changed |= dropTarget.tickNotices (dt);
 
-    if (dragProblemTimer > 0.0f)
-    {
-        dragProblemTimer -= dt;
-        if (dragProblemTimer <= 0.0f)
-            dragNotice.target = 0.0f;
-    }
-    changed |= dragNotice.tick (dt);
+    changed |= externalDrag.tick (dt);
 
     placeCards();
-    updateHover();
+    cardGestures.updateHover();
     litSlots = processor.keyPlayer.litSlots.load (std::memory_order_relaxed);
-    updateCardTargets (playingSlot());
-    changed |= tickCards (dt);
-    return changed;
-}
-
-bool ChordStrip::tickPlayState()
-{
-    const auto playingNow = isStripPlaying();
-    const auto position = processor.engine.playPosition();
-    const auto changed = playingNow != stripPlaying || (playingNow && position != lastPlayPosition);
-
-    stripPlaying = playingNow;
-    playButton.playing = playingNow;
-    playingAmount.target = playingNow ? 1.0f : 0.0f;
-    lastPlayPosition = position;
+    updateCardTargets (playback.playingSlot());
+    changed |= cardRecords.tick (dt);
+    changed |= dropTarget.tickPhantom (dt);
     return changed;
 }
 
 void ChordStrip::placeCards()
 {
     const auto order = displayOrder();
-    const auto spans = layout (order);
-    for (size_t k = 0; k < order.size(); ++k)
-    {
-        const auto& span = spans[k];
-        if (order[k] == phantomSlot)
-        {
-            phantom.x.target = span.x;
-            phantom.w.target = span.w;
-            continue;
-        }
-
-        auto& card = cards[(size_t) order[k]];
-        card.w.target = span.w;
-        if (reordering && order[k] == pressIndex)
-            card.x.value = card.x.target = dragX; // follows the pointer without lag
-        else
-            card.x.target = span.x;
-
-        if (! card.placed)
-        {
-            card.x.value = card.x.target;
-            card.w.value = card.w.target;
-            card.placed = true;
-        }
-    }
-}
-
-int ChordStrip::playingSlot() const
-{
-    if (! stripPlaying)
-        return -1;
-    auto start = 0.0;
-    for (int i = 0; i < slotCount(); ++i)
-    {
-        const auto length = processor.strip.slots[(size_t) i].lengthBars * 4.0;
-        if (start <= lastPlayPosition && lastPlayPosition < start + length)
-            return i;
-        start += length;
-    }
-    return -1;
+    cardRecords.place (order, layout (order), cardGestures.carried(), cardGestures.carriedX(), dropTarget.phantom());
 }
 
 void ChordStrip::updateCardTargets (int playing)
 {
-    for (int i = 0; i < (int) cards.size(); ++i)
-    {
-        auto& card = cards[(size_t) i];
-        const auto wide = card.w.target > wideCard;
-        card.selected.target = i == selectedIndex ? 1.0f : 0.0f;
-        card.hover.target = i == hoverIndex ? 1.0f : 0.0f;
-        // A held key lights its card as playback does; its sound is the audio thread's.
-        card.playing.target = i == playing || isCardLit (i) ? 1.0f : 0.0f;
-        card.wide.target = wide ? 1.0f : 0.0f;
-        card.replacing.target = i == replaceIndex ? 1.0f : 0.0f;
-
-        const auto key = keyLabel (i);
-        if (key.isNotEmpty())
-            card.keyText = key;
-        card.keyShown.target = key.isNotEmpty() ? 1.0f : 0.0f;
-
-        const auto firstFrame = card.lengthText.to.isEmpty();
-        card.lengthText.set (lengthLabel (card.lengthBars, wide), true);
-        if (firstFrame)
-        {
-            card.wide.value = card.wide.target;
-            card.keyShown.value = card.keyShown.target;
-        }
-    }
+    StripCards::Targets targets;
+    targets.selected = selectedIndex;
+    targets.hovered = cardGestures.hovered();
+    targets.playing = playing;
+    targets.replacing = dropTarget.replaceIndex();
+    targets.isLit = [this] (int i) { return isCardLit (i); };
+    targets.keyLabel = [this] (int i) { return keyLabel (i); };
+    cardRecords.updateTargets (targets);
 }
 
 juce::String ChordStrip::keyLabel (int index) const
@@ -179,36 +81,6 @@ juce::String ChordStrip::keyLabel (int index) const
 bool ChordStrip::isCardLit (int index) const noexcept
 {
     return index >= 0 && index < 32 && ((litSlots >> index) & 1u) != 0;
-}
-
-bool ChordStrip::tickRecord (SlotVis& card, float dt)
-{
-    auto changed = false;
-    for (auto* a : { &card.x, &card.w, &card.selected, &card.hover, &card.playing, &card.appear, &card.lift, &card.wide,
-                     &card.keyShown, &card.replacing, &card.name.mix, &card.inversionText.mix, &card.lengthText.mix })
-        changed |= a->tick (dt);
-    return changed;
-}
-
-bool ChordStrip::tickCards (float dt)
-{
-    auto changed = false;
-    for (auto& card : cards)
-        changed |= tickRecord (card, dt);
-
-    for (auto* a : { &phantom.x, &phantom.w, &phantom.appear, &phantom.name.mix })
-        changed |= a->tick (dt);
-
-    for (auto& card : leavingCards)
-        changed |= card.appear.tick (dt);
-    const auto gone = std::remove_if (leavingCards.begin(), leavingCards.end(),
-                                      [] (const SlotVis& card) { return card.appear.value <= settled; });
-    if (gone != leavingCards.end())
-    {
-        leavingCards.erase (gone, leavingCards.end());
-        changed = true;
-    }
-    return changed;
 }
 
 //==============================================================================
@@ -225,26 +97,28 @@ void ChordStrip::paint (juce::Graphics& g)
     paintWell (g, geo);
 
     const auto topline = processor.paramValues().topline;
-    for (const auto& card : leavingCards)
+    for (const auto& card : cardRecords.leaving())
         paintSlot (g, card, geo.bandTop, topline);
 
     paintPhantom (g, geo);
 
-    const auto dragged = reordering && validIndex (pressIndex) ? pressIndex : -1;
-    for (int i = 0; i < (int) cards.size(); ++i)
+    const auto dragged = cardGestures.carried();
+    for (int i = 0; i < (int) cardRecords.size(); ++i)
         if (i != dragged)
-            paintSlot (g, cards[(size_t) i], geo.bandTop, topline);
+            paintSlot (g, cardRecords[(size_t) i], geo.bandTop, topline);
 
     paintPlayhead (g, geo);
 
     if (dragged >= 0)
-        paintSlot (g, cards[(size_t) dragged], geo.bandTop, topline);
+        paintSlot (g, cardRecords[(size_t) dragged], geo.bandTop, topline);
 
     // A refused drag was asked for last, so its notice wins.
-    if (dragNotice.value > fullNotice.value)
-        paintNotice (g, geo, dragProblem, dragNotice.value);
+    const auto fullNotice = dropTarget.fullNotice().value;
+    const auto dragNotice = externalDrag.notice().value;
+    if (dragNotice > fullNotice)
+        paintNotice (g, geo, externalDrag.problem(), dragNotice);
     else
-        paintNotice (g, geo, fullNoticeText, fullNotice.value);
+        paintNotice (g, geo, fullNoticeText, fullNotice);
 }
 
 void ChordStrip::paintWell (juce::Graphics& g, const Geometry& geo) const
@@ -263,8 +137,8 @@ void ChordStrip::paintWell (juce::Graphics& g, const Geometry& geo) const
 
     juce::Path outline;
     outline.addRoundedRectangle (geo.area.getX() + 0.5f, geo.area.getY() + 0.5f, juce::jmax (geo.mid - 1.0f, 0.0f), 59.0f, 8.0f);
-    ChordLookAndFeel::drawGlow (g, outline, Theme::accent, rejectFlash.value, 1.0f);
-    g.setColour (Theme::line.interpolatedWith (Theme::accent, rejectFlash.value));
+    ChordLookAndFeel::drawGlow (g, outline, Theme::accent, dropTarget.rejectFlash().value, 1.0f);
+    g.setColour (Theme::line.interpolatedWith (Theme::accent, dropTarget.rejectFlash().value));
     g.strokePath (outline, juce::PathStrokeType (1.0f));
 
     if (emptyHint.value > settled)
@@ -279,6 +153,7 @@ void ChordStrip::paintWell (juce::Graphics& g, const Geometry& geo) const
 
 void ChordStrip::paintPhantom (juce::Graphics& g, const Geometry& geo) const
 {
+    const auto& phantom = dropTarget.phantom();
     const auto a = phantom.appear.value;
     if (a <= settled)
         return;
@@ -313,20 +188,21 @@ void ChordStrip::paintPhantom (juce::Graphics& g, const Geometry& geo) const
 
 void ChordStrip::paintPlayhead (juce::Graphics& g, const Geometry& geo) const
 {
-    if (cards.empty() || playingAmount.value <= settled)
+    const auto playingAmount = playback.amount().value;
+    if (cardRecords.empty() || playingAmount <= settled)
         return;
 
     auto x = geo.x0;
     auto start = 0.0;
-    const auto n = juce::jmin (slotCount(), (int) cards.size());
+    const auto n = juce::jmin (slotCount(), (int) cardRecords.size());
     for (int i = 0; i < n; ++i)
     {
         const auto length = processor.strip.slots[(size_t) i].lengthBars * 4.0;
         const auto last = i == n - 1;
-        if (lastPlayPosition < start + length || last)
+        if (playback.position() < start + length || last)
         {
-            const auto& card = cards[(size_t) i];
-            const auto fraction = juce::jlimit (0.0, 1.0, (lastPlayPosition - start) / length);
+            const auto& card = cardRecords[(size_t) i];
+            const auto fraction = juce::jlimit (0.0, 1.0, (playback.position() - start) / length);
             x = card.x.value + (card.w.value + 6.0f) * (float) fraction;
             break;
         }
@@ -336,14 +212,14 @@ void ChordStrip::paintPlayhead (juce::Graphics& g, const Geometry& geo) const
     juce::Path line;
     line.startNewSubPath (x, geo.area.getY() + 3.0f);
     line.lineTo (x, geo.area.getY() + 57.0f);
-    ChordLookAndFeel::drawGlow (g, line, Theme::accent, 0.8f * playingAmount.value, 1.0f);
-    g.setColour (accentAt (playingAmount.value));
+    ChordLookAndFeel::drawGlow (g, line, Theme::accent, 0.8f * playingAmount, 1.0f);
+    g.setColour (accentAt (playingAmount));
     g.strokePath (line, juce::PathStrokeType (1.5f));
 }
 
 void ChordStrip::paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const
 {
-    CardPainter::paint (g, card, cardRects (card, bandTop), { topline, replaceName, pointerInside, pointer });
+    CardPainter::paint (g, card, cardRects (card, bandTop), { topline, dropTarget.padName(), cardGestures.pointerInside(), cardGestures.pointer() });
 }
 
 void ChordStrip::paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const

@@ -3,13 +3,12 @@
 #include "plugin/MidiFileNotes.h"
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/theme/Theme.h"
+#include "ui/widgets/PromptCard.h"
 
 namespace
 {
-constexpr int padding = 18;
 constexpr int buttonWidth = 90;
 constexpr int buttonHeight = 28;
-const juce::Colour refusalColour { 0xffe0705a };
 
 juce::String utf8 (const std::string& text)
 {
@@ -29,7 +28,7 @@ void setChoice (VantorChordsProcessor& processor, const cb::Strip& after, const 
 }
 } // namespace
 
-MidiDropPrompt::MidiDropPrompt (VantorChordsProcessor& owner) : processor (owner)
+MidiDropPrompt::MidiDropPrompt (VantorChordsProcessor& owner) : PromptCard (cardWidth, cardHeight), processor (owner)
 {
     useDetectedKey.setToggleState (true, juce::dontSendNotification);
     useDetectedKey.setColour (juce::ToggleButton::textColourId, Theme::text);
@@ -152,17 +151,6 @@ bool MidiDropPrompt::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void MidiDropPrompt::mouseDown (const juce::MouseEvent& e)
-{
-    if (! cardBounds().contains (e.getPosition()))
-        cancel();
-}
-
-juce::Rectangle<int> MidiDropPrompt::cardBounds() const
-{
-    return getLocalBounds().withSizeKeepingCentre (juce::jmin (cardWidth, getWidth()), juce::jmin (cardHeight, getHeight()));
-}
-
 void MidiDropPrompt::resized()
 {
     auto card = cardBounds().reduced (padding);
@@ -178,19 +166,9 @@ void MidiDropPrompt::resized()
 
 void MidiDropPrompt::paint (juce::Graphics& g)
 {
-    g.fillAll (Theme::bg.withAlpha (0.5f));
-
-    const auto card = cardBounds().toFloat().reduced (0.5f);
-    g.setColour (Theme::surface);
-    g.fillRoundedRectangle (card, 8.0f);
-    g.setColour (Theme::line.brighter (0.3f));
-    g.drawRoundedRectangle (card, 8.0f, 1.0f);
-
+    paintCard (g, title);
     auto inner = cardBounds().reduced (padding);
-    g.setColour (Theme::text);
-    g.setFont (Theme::uiFont (12.0f, "Semibold", 0.12f));
-    g.drawText (title.toUpperCase(), inner.removeFromTop (16), juce::Justification::centredLeft, true);
-    inner.removeFromTop (10);
+    inner.removeFromTop (26); // the title and the space under it
 
     if (problem.isNotEmpty())
     {

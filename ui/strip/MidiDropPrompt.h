@@ -4,6 +4,8 @@
 #include "library/ImportedStrip.h"
 #include "ui/widgets/AnimatedTextButton.h"
 
+#include "ui/widgets/PromptCard.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -17,7 +19,7 @@ class VantorChordsProcessor;
     SCALE controls move to it in the same step, otherwise the chords keep
     their numerals in the plug-in's key. A file that cannot be read says
     why, with CANCEL only. Escape cancels. Message thread only. */
-class MidiDropPrompt : public juce::Component
+class MidiDropPrompt : public PromptCard
 {
 public:
     static constexpr int cardWidth = 420;
@@ -33,14 +35,11 @@ public:
 
     void replace();
     void append();
-    void cancel();
+    void cancel() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void mouseDown (const juce::MouseEvent& e) override;
     bool keyPressed (const juce::KeyPress& key) override;
-
-    juce::Rectangle<int> cardBounds() const;
 
     /** After the card closes, by any of its buttons. */
     std::function<void()> onClosed;

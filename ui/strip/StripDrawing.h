@@ -30,10 +30,6 @@ ChordNameFit::Fit fitCardName (const juce::String& name, float boxWidth);
 template <typename DrawOne>
 void drawCrossFade (const FadeText& text, DrawOne&& drawOne)
 {
-    const auto t = text.mix.value;
-    if (text.from.isNotEmpty() && 1.0f - t > settled)
-        drawOne (text.from, (1.0f - t) * (1.0f - t), -2.0f * t);
-    if (text.to.isNotEmpty() && t > settled)
-        drawOne (text.to, t * t, 2.0f * (1.0f - t));
+    drawFadeLines (text, 2.0f, [&] (const juce::String& s, float weight, float shift) { drawOne (s, weight * weight, shift); });
 }
 } // namespace StripDrawing

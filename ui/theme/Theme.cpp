@@ -25,15 +25,20 @@ juce::String pretty (const juce::String& s)
     return juce::String::fromUTF8 (cb::prettyAccidentals (s.toStdString()).c_str());
 }
 
+void drawCard (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour outline)
+{
+    g.setColour (surface);
+    g.fillRoundedRectangle (r, 8.0f);
+    g.setColour (outline);
+    g.drawRoundedRectangle (r, 8.0f, 1.0f);
+}
+
 void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title)
 {
     const juce::Rectangle<float> r (bounds.getX() + 0.5f, bounds.getY() + 0.5f,
                                     juce::jmax (0.0f, bounds.getWidth() - 1.0f),
                                     juce::jmax (0.0f, bounds.getHeight() - 1.0f));
-    g.setColour (surface);
-    g.fillRoundedRectangle (r, 8.0f);
-    g.setColour (line);
-    g.drawRoundedRectangle (r, 8.0f, 1.0f);
+    drawCard (g, r, line);
 
     if (title.isEmpty())
         return;

@@ -29,6 +29,10 @@ juce::Font uiFont (float height, const juce::String& style, float kerning);
     (Bb -> B♭, bVII -> ♭VII, F#m7 -> F♯m7, while sub and 7b9 keep their b). */
 juce::String pretty (const juce::String& s);
 
+/** A card: the surface colour in a rounded rectangle (8 px corners) with a
+    1-px outline in the colour given. */
+void drawCard (juce::Graphics& g, juce::Rectangle<float> r, juce::Colour outline);
+
 /** The rounded frame behind the control panels, with an optional title. */
 void drawPanel (juce::Graphics& g, juce::Rectangle<float> bounds, const juce::String& title);
 } // namespace Theme

@@ -119,7 +119,10 @@ void LabelledKnob::paint (juce::Graphics& g)
               Theme::text, 0.75f * e, 2.0f);
 }
 
-void LabelledKnob::attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+void LabelledKnob::attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                           std::function<juce::String (double)> readOut)
 {
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, slider);
+    if (readOut)
+        format = std::move (readOut);
 }

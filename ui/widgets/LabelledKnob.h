@@ -25,8 +25,10 @@ public:
         dragged, cross-fading for every other change. */
     void updateValueText();
 
-    /** Ties the knob to a host parameter for as long as the knob lives. */
-    void attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
+    /** Ties the knob to a host parameter for as long as the knob lives,
+        then gives it its read-out's format when one is given. */
+    void attach (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                 std::function<juce::String (double)> readOut = {});
 
     bool tickAnimations (float dt) override;
     void sliderValueChanged (juce::Slider* changed) override;

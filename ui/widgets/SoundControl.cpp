@@ -1,24 +1,13 @@
 #include "ui/widgets/SoundControl.h"
 
 #include "ui/theme/Theme.h"
+#include "ui/widgets/ReadOnlyTextValue.h"
 
 namespace
 {
 constexpr float pixelsPerFullVolume = 120.0f;
 constexpr int dragThreshold = 3; // pixels before a press becomes a volume drag
 constexpr float keyStep = 0.05f;
-
-class SoundValue : public juce::AccessibilityTextValueInterface
-{
-public:
-    explicit SoundValue (SoundControl& c) : control (c) {}
-    bool isReadOnly() const override { return true; }
-    juce::String getCurrentValueAsString() const override { return control.valueText(); }
-    void setValueAsString (const juce::String&) override {}
-
-private:
-    SoundControl& control;
-};
 } // namespace
 
 SoundControl::SoundControl()
@@ -142,5 +131,5 @@ std::unique_ptr<juce::AccessibilityHandler> SoundControl::createAccessibilityHan
     return std::make_unique<juce::AccessibilityHandler> (
         *this, juce::AccessibilityRole::toggleButton,
         juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this] { toggle(); }),
-        juce::AccessibilityHandler::Interfaces { std::make_unique<SoundValue> (*this) });
+        juce::AccessibilityHandler::Interfaces { std::make_unique<ReadOnlyTextValue> ([this] { return valueText(); }) });
 }

@@ -3,6 +3,7 @@
 #include "ui/theme/Theme.h"
 #include "ui/library/LibraryDrawer.h"
 #include "ui/library/LibraryDrawerBackdropCache.h"
+#include "ui/library/LibraryDrawerOpening.h"
 #include "ui/library/LibraryDrawerPanelLayer.h"
 #include "tests/ui/library/LibraryDrawerTestSupport.h"
 
@@ -75,7 +76,7 @@ TEST (LibraryDrawerBackdropCache, DrawsWhatStretchingTheSourcesDraws)
         SCOPED_TRACE (juce::String (c.snapshotScale) + " -> " + juce::String (c.displayScale));
         const auto covered = coveredPattern (juce::roundToInt ((float) size.x * c.snapshotScale),
                                              juce::roundToInt ((float) size.y * c.snapshotScale));
-        const auto blurred = LibraryDrawer::blurredBackdrop (covered, c.snapshotScale);
+        const auto blurred = LibraryDrawer::Opening::blurredBackdrop (covered, c.snapshotScale);
 
         LibraryDrawer::BackdropCache cache;
         cache.setSources (covered, blurred, c.snapshotScale);
@@ -100,7 +101,7 @@ TEST (LibraryDrawerBackdropCache, IsMadeAgainOnlyWhenTheScaleTheSizeOrTheSources
     const juce::Point<int> size { 120, 60 };
     const auto covered = coveredPattern (size.x, size.y);
     LibraryDrawer::BackdropCache cache;
-    cache.setSources (covered, LibraryDrawer::blurredBackdrop (covered), 1.0f);
+    cache.setSources (covered, LibraryDrawer::Opening::blurredBackdrop (covered), 1.0f);
 
     const auto drawAt = [&] (float scale, juce::Point<int> drawnSize)
     {
@@ -152,7 +153,7 @@ TEST (LibraryDrawerBackdropCache, AnOpeningFrameIsItsLayersDrawnOneOverAnother)
 {
     const juce::Point<int> size { 180, 100 };
     const auto covered = coveredPattern (size.x, size.y);
-    const auto blurred = LibraryDrawer::blurredBackdrop (covered);
+    const auto blurred = LibraryDrawer::Opening::blurredBackdrop (covered);
     PanelPattern panel;
     panel.setBounds (0, 0, 120, 60);
 
@@ -229,7 +230,7 @@ TEST_F (LibraryDrawerBackdropInEditorTest, TheOpenDrawerIsOpaqueAndShowsItsCache
         SCOPED_TRACE (scale);
         editor->setEditorScale (scale);
         const auto drawing = drawEditor();
-        const auto& cache = *drawer.backdropCache;
+        const auto& cache = drawer.opening().cache();
         EXPECT_EQ (cache.scale, scale);
         EXPECT_EQ (cache.backdrop.getWidth(), juce::roundToInt ((float) drawer.getWidth() * scale));
 
@@ -253,20 +254,20 @@ TEST_F (LibraryDrawerBackdropInEditorTest, TheOpenDrawerIsOpaqueAndShowsItsCache
         editor->setEditorScale (scale);
         editor->header.libraryButton.setToggleState (true, juce::sendNotificationSync);
         run (6 * frame);
-        ASSERT_NE (drawer.panelLayer, nullptr);
+        ASSERT_NE (drawer.opening().panelLayer(), nullptr);
         ASSERT_GT (drawer.panel.getAlpha(), 0.1f); // halfway, the panel shows
         const auto part = drawersPart (drawEditor());
-        EXPECT_TRUE (drawer.panelLayer->composited);
+        EXPECT_TRUE (drawer.opening().panelLayer()->composited);
 
-        const auto a = drawer.openAmount.value;
+        const auto a = drawer.opening().amount().value;
         const auto opacity = (1.0f - std::pow (1.0f - a, 4.0f)) * a * a;
         const juce::Point<int> size { drawer.getWidth(), drawer.getHeight() };
         const juce::Point<float> panelAt { (float) drawer.panel.getX(), (float) drawer.panel.getY() + drawer.panel.getTransform().getTranslationY() };
         const auto layered = renderedAt (size, scale, [&] (juce::Graphics& g)
         {
-            drawer.backdropCache->draw (g, size, opacity, true);
+            drawer.opening().cache().draw (g, size, opacity, true);
             g.setOpacity (drawer.panel.getAlpha());
-            g.drawImageTransformed (drawer.panelLayer->render (scale),
+            g.drawImageTransformed (drawer.opening().panelLayer()->render (scale),
                                     juce::AffineTransform::translation ((panelAt * scale).roundToInt().toFloat()).scaled (1.0f / scale));
         });
         EXPECT_LE (largestDifference (part, layered), layeringRounding);
@@ -283,9 +284,9 @@ TEST_F (LibraryDrawerBackdropInEditorTest, TheOpenDrawerIsOpaqueAndShowsItsCache
     EXPECT_FALSE (drawer.isOpaque());
     run (3 * frame);
     // Its panel, no longer blended by the drawer, draws itself at its alpha.
-    ASSERT_NE (drawer.panelLayer, nullptr);
+    ASSERT_NE (drawer.opening().panelLayer(), nullptr);
     const auto closing = drawEditor();
-    EXPECT_FALSE (drawer.panelLayer->composited);
+    EXPECT_FALSE (drawer.opening().panelLayer()->composited);
     drawer.panel.setVisible (false);
     const auto withoutPanel = drawEditor();
     drawer.panel.setVisible (true);
@@ -293,6 +294,6 @@ TEST_F (LibraryDrawerBackdropInEditorTest, TheOpenDrawerIsOpaqueAndShowsItsCache
 
     run (1.0);
     EXPECT_FALSE (drawer.isVisible());
-    EXPECT_EQ (drawer.panelLayer, nullptr);
-    EXPECT_FALSE (drawer.backdropCache->backdrop.isValid());
+    EXPECT_EQ (drawer.opening().panelLayer(), nullptr);
+    EXPECT_FALSE (drawer.opening().cache().backdrop.isValid());
 }

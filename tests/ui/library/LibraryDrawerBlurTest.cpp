@@ -2,6 +2,7 @@
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/library/LibraryDrawer.h"
 #include "ui/library/LibraryDrawerBlur.h"
+#include "ui/library/LibraryDrawerOpening.h"
 #include "tests/ui/library/LibraryDrawerTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST (LibraryDrawerBackdrop, IsTheQuarterSizeSnapshotBlurredTwiceByTheGaussian)
     for (int pass = 0; pass < 2; ++pass)
         expected = convolved (expected, 9, 2.6f);
 
-    const auto backdrop = LibraryDrawer::blurredBackdrop (snapshot);
+    const auto backdrop = LibraryDrawer::Opening::blurredBackdrop (snapshot);
     ASSERT_EQ (backdrop.getBounds(), expected.getBounds());
     ASSERT_EQ (backdrop.getFormat(), juce::Image::ARGB);
     EXPECT_LE (largestDifference (backdrop, expected), 2);

@@ -1,4 +1,5 @@
 #include "LibraryDrawerTestSupport.h"
+#include "ui/library/LibraryDrawerOpening.h"
 
 // A quick first click right after the drawer opened, while its panel still
 // rises into place: the row under the pointer must not slide away between
@@ -34,7 +35,7 @@ TEST_F (DrawerInEditor, AClickWhileThePanelRisesIntoPlaceReachesTheRowUnderThePo
     const auto pointer = editor->getLocalPoint (row, pressed); // where the pointer stays
     const auto press = eventAt (*row, pressed, pressed, false);
     row->mouseDown (press);
-    drawer.presses.mouseDown (press);
+    drawer.opening().presses().mouseDown (press);
     editor->mouseDown (press);
 
     // A tenth of a second or so later the button comes up, the pointer where it was.
@@ -43,7 +44,7 @@ TEST_F (DrawerInEditor, AClickWhileThePanelRisesIntoPlaceReachesTheRowUnderThePo
     const auto release = eventAt (*row, released, row->getLocalPoint (editor.get(), pointer), false);
     EXPECT_EQ (released, pressed) << "the row moved under the pointer during the click";
     row->mouseUp (release);
-    drawer.presses.mouseUp (release);
+    drawer.opening().presses().mouseUp (release);
     editor->mouseUp (release);
 
     processor.changeBroadcaster.dispatchPendingMessages();

@@ -4,6 +4,7 @@
 #include "support/LibrarySearchCases.h"
 #include "support/WholeChords.h"
 #include "ui/editor/VantorChordsEditor.h"
+#include "ui/library/LibraryDrawerOpening.h"
 
 #include <gtest/gtest.h>
 
@@ -502,15 +503,15 @@ TEST_F (LibraryDrawerTest, OpensWithABlurredQuarterSizeBackdropAndRisesIntoPlace
 {
     EXPECT_FALSE (drawer.isVisible());
     clickLibrary (true);
-    EXPECT_TRUE (drawer.isOpen);
+    EXPECT_TRUE (drawer.isOpen());
     EXPECT_TRUE (drawer.isVisible());
-    ASSERT_TRUE (drawer.backdrop.isValid());
-    EXPECT_EQ (drawer.backdrop.getWidth(), 900 / 4);
-    EXPECT_EQ (drawer.backdrop.getHeight(), 416 / 4);
-    EXPECT_EQ (drawer.backdrop.getFormat(), juce::Image::ARGB);
+    ASSERT_TRUE (drawer.opening().backdrop().isValid());
+    EXPECT_EQ (drawer.opening().backdrop().getWidth(), 900 / 4);
+    EXPECT_EQ (drawer.opening().backdrop().getHeight(), 416 / 4);
+    EXPECT_EQ (drawer.opening().backdrop().getFormat(), juce::Image::ARGB);
 
     run (frame);
-    const auto a = drawer.openAmount.value;
+    const auto a = drawer.opening().amount().value;
     EXPECT_GT (a, 0.0f);
     EXPECT_LT (a, 1.0f);
     // The panel fades in on a layer of its own; the drawer draws its backdrop without one.
@@ -520,7 +521,7 @@ TEST_F (LibraryDrawerTest, OpensWithABlurredQuarterSizeBackdropAndRisesIntoPlace
     EXPECT_FLOAT_EQ (drawer.panel.getTransform().getTranslationY(), std::round (24.0f * (1.0f - a)));
 
     run (1.0);
-    EXPECT_EQ (drawer.openAmount.value, 1.0f);
+    EXPECT_EQ (drawer.opening().amount().value, 1.0f);
     EXPECT_EQ (drawer.panel.getAlpha(), 1.0f);
     EXPECT_TRUE (drawer.panel.getTransform().isIdentity());
     EXPECT_EQ (drawer.panel.getBounds(), juce::Rectangle<int> (20, 14, 860, 388));
@@ -542,7 +543,7 @@ TEST_F (LibraryDrawerTest, ClicksPassThroughTheDrawerUnlessItIsOpen)
     EXPECT_FALSE (drawerTakesClickAt (overThePads));
     run (1.0);
     EXPECT_FALSE (drawer.isVisible());
-    EXPECT_FALSE (drawer.backdrop.isValid());
+    EXPECT_FALSE (drawer.opening().backdrop().isValid());
 }
 
 TEST_F (LibraryDrawerTest, OpeningAndClosingWithinOneFrameLeavesItHidden)
@@ -559,10 +560,10 @@ TEST_F (LibraryDrawerTest, EscapeOnTheDrawerClosesIt)
     EXPECT_FALSE (drawer.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_FALSE (drawer.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::commandModifier, 0)));
     EXPECT_FALSE (drawer.keyPressed (juce::KeyPress ('a', {}, 'a')));
-    EXPECT_TRUE (drawer.isOpen);
+    EXPECT_TRUE (drawer.isOpen());
 
     EXPECT_TRUE (drawer.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_FALSE (drawer.isOpen);
+    EXPECT_FALSE (drawer.isOpen());
     EXPECT_FALSE (editor->header.libraryButton.getToggleState());
 
     // Closed: Escape is someone else's.
@@ -574,7 +575,7 @@ TEST_F (LibraryDrawerTest, EscapeInTheSearchBoxClosesIt)
     open();
     drawer.searchBox.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
     deliverMessages();
-    EXPECT_FALSE (drawer.isOpen);
+    EXPECT_FALSE (drawer.isOpen());
     EXPECT_FALSE (editor->header.libraryButton.getToggleState());
 }
 

@@ -69,7 +69,7 @@ protected:
 
     LibraryDrawerUserLibraryTest()
     {
-        drawer.setUserLibraryFile (file);
+        drawer.userActions().useFile (file);
     }
 
     ~LibraryDrawerUserLibraryTest() override
@@ -198,7 +198,7 @@ TEST_F (LibraryDrawerUserLibraryTest, LoadingAUserRowRestoresTheStripKeyAndScale
     processor.changeBroadcaster.dispatchPendingMessages();
     const auto stepsBefore = processor.history.undoableSteps();
 
-    auto& row = showOnly (drawer, *drawer.userEntries.data());
+    auto& row = showOnly (drawer, *drawer.userActions().entries().data());
     MouseEvents (row).click (loadArea);
     processor.changeBroadcaster.dispatchPendingMessages();
 
@@ -291,7 +291,7 @@ TEST_F (LibraryDrawerUserLibraryTest, ADamagedFileIsReportedAndTheBuiltInLibrary
 {
     file.getParentDirectory().createDirectory();
     ASSERT_TRUE (file.replaceWithText ("[{\"id\": \"my-1\""));
-    drawer.setUserLibraryFile (file);
+    drawer.userActions().useFile (file);
     open();
 
     EXPECT_TRUE (drawer.status.contains ("could not be read")) << drawer.status;
@@ -325,14 +325,14 @@ TEST_F (LibraryDrawerUserLibraryTest, ExportWritesTheDragFileWhereTheUserChooses
     juce::File suggested;
     const auto target = folder.getChildFile ("chosen").getChildFile ("mine.mid");
     target.getParentDirectory().createDirectory();
-    drawer.chooseExportFile = [&] (const juce::File& offered, std::function<void (const juce::File&)> chosen)
+    drawer.userActions().chooseExportFile = [&] (const juce::File& offered, std::function<void (const juce::File&)> chosen)
     {
         suggested = offered;
         chosen (target);
     };
     drawer.exportButton.onClick();
 
-    EXPECT_EQ (suggested.getFileName(), drawer.exportFileName());
+    EXPECT_EQ (suggested.getFileName(), drawer.userActions().exportFileName());
     EXPECT_EQ (suggested.getFileName(), "Dm7-G9_B-Csus4.mid");
     const auto dragFile = cb::exportMidi (processor.strip, processor.paramValues(), processor.seed, cb::ExportTarget::strip(),
                                           96.0, folder.getChildFile ("drag"));
@@ -377,7 +377,7 @@ TEST_F (LibraryDrawerUserLibraryTest, ExportOffersAPlainNameAndSaysWhereTheFileW
     {
         const auto target = chosenFile; // a lambda may not capture a structured binding
         juce::File suggested;
-        drawer.chooseExportFile = [&] (const juce::File& offered, std::function<void (const juce::File&)> chosen)
+        drawer.userActions().chooseExportFile = [&] (const juce::File& offered, std::function<void (const juce::File&)> chosen)
         {
             suggested = offered;
             chosen (target);
@@ -446,7 +446,7 @@ TEST_F (LibraryDrawerUserLibraryTest, EntriesThisVersionCannotReadAreNamedAndKep
     const juce::String handEdited (R"({"id": "my-3", "name": "Hand edited", "genre": "Pop", "scale": "Major", "chords": [{"r": "I", "q": "maj"}, {"r": "V", "q": "7"}]})");
     file.getParentDirectory().createDirectory();
     ASSERT_TRUE (file.replaceWithText (cb::UserLibrary::toJson ({ readable }).replace ("\n]", ",\n  " + newer + ",\n  " + handEdited + "\n]")));
-    drawer.setUserLibraryFile (file);
+    drawer.userActions().useFile (file);
     open();
 
     // The name first: the line under the list may be cut short.

@@ -491,9 +491,9 @@ TEST_F (PadGridTest, ADroppedPadBecomesASlotOfTheWrittenChordNamedLikeThePad)
     EXPECT_EQ (added.chord.quality, cb::Quality::Major) << "stored before complexity";
     EXPECT_EQ (added.lengthBars, 1.0);
     EXPECT_FALSE (added.inversionOverride.has_value());
-    ASSERT_EQ (strip.cards.size(), 3u);
-    EXPECT_EQ (strip.cards[0].name.to, p.name.to);
-    EXPECT_EQ (strip.cards[0].name.to, "Fmaj7");
+    ASSERT_EQ (strip.cards().size(), 3u);
+    EXPECT_EQ (strip.cards()[0].name.to, p.name.to);
+    EXPECT_EQ (strip.cards()[0].name.to, "Fmaj7");
 }
 
 TEST_F (PadGridTest, AFullStripRefusesTheDropAndThePadCarriesOn)

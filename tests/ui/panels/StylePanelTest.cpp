@@ -240,7 +240,7 @@ TEST_F (StylePanelTest, OpeningInArpeggioModeShowsThatLayoutAtOnce)
     // The switch's underline starts under ARP.
     p.modeSwitch.tickAnimations (frame);
     EXPECT_FLOAT_EQ (p.modeSwitch.indicator.value, 2.0f);
-    EXPECT_FLOAT_EQ (p.modeSwitch.selectedAmounts[2].value, 1.0f);
+    EXPECT_FLOAT_EQ (p.modeSwitch.chosenAmounts[2].value, 1.0f);
     EXPECT_FALSE (p.modeSwitch.tickAnimations (frame));
 }
 

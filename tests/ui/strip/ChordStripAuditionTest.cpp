@@ -81,7 +81,7 @@ TEST_F (Cards, PickingACardUpEndsItsSound)
     mouse.drag (body (1) + juce::Point<float> (3.0f, 0.0f));
     EXPECT_TRUE (sounded (host.block (512)).off.empty()) << "a small wobble is still a press";
     mouse.drag (body (1) + juce::Point<float> (40.0f, 0.0f));
-    ASSERT_TRUE (strip.reordering);
+    ASSERT_TRUE (strip.gestures().isReordering());
     EXPECT_EQ (sounded (host.block (512)).off, expected);
 
     mouse.up (body (1) + juce::Point<float> (40.0f, 0.0f));

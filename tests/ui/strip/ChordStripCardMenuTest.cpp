@@ -70,7 +70,7 @@ TEST_F (Cards, EachCardMenuItemIsOneUndoableEdit)
 
         strip.applyCardMenuItem (1, c.item);
         EXPECT_EQ (processor().strip, expected);
-        EXPECT_EQ (strip.cards.size(), expected.slots.size());
+        EXPECT_EQ (strip.cards().size(), expected.slots.size());
         EXPECT_EQ (processor().history.undoableSteps(), steps + 1);
 
         processor().history.undo();
@@ -142,7 +142,7 @@ TEST_F (Cards, TheRightButtonOpensTheMenuOfTheCardUnderIt)
     rightClick (body (2));
     EXPECT_EQ (shownMenus(), 1);
     EXPECT_EQ (strip.selectedIndex, 2) << "the card the menu belongs to is marked";
-    EXPECT_FALSE (strip.reordering);
+    EXPECT_FALSE (strip.gestures().isReordering());
     EXPECT_EQ (processor().strip.slots.size(), 4u);
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_EQ (shownMenus(), 0);

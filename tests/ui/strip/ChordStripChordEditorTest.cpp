@@ -114,8 +114,8 @@ TEST_F (ChordEditorSession, ChoicesChangeTheCardAtOnceAndSoundIt)
     auto expected = withFlatSeven();
     expected.slots[1].chord.roman = panel.chord().roman;
     EXPECT_EQ (processor().strip, expected);
-    EXPECT_EQ (strip.cards[1].name.to, strip.slotName (1, false));
-    EXPECT_TRUE (strip.cards[1].name.to.startsWith ("B")) << strip.cards[1].name.to;
+    EXPECT_EQ (strip.cards()[1].name.to, strip.slotName (1, false));
+    EXPECT_TRUE (strip.cards()[1].name.to.startsWith ("B")) << strip.cards()[1].name.to;
 
     // The last one stops by itself after a moment.
     tick (ChordStrip::choiceSoundSeconds + 0.1f);
@@ -134,7 +134,7 @@ TEST_F (ChordEditorSession, EscapePutsTheCardBackAndLeavesNoStep)
     EXPECT_EQ (processor().strip, before);
     EXPECT_FALSE (processor().history.canUndo());
     tick (0.1f);
-    EXPECT_EQ (strip.cards[1].name.to, strip.slotName (1, false));
+    EXPECT_EQ (strip.cards()[1].name.to, strip.slotName (1, false));
 }
 
 TEST_F (ChordEditorSession, ReturnKeepsTheChoicesAsOneStep)

@@ -69,16 +69,16 @@ TEST_F (Cards, APadOnACardsMiddleReplacesItsChordElsewhereItInserts)
         tick (0.3f);
 
         // The marking shows what the drop will do before it happens.
-        EXPECT_EQ (strip.replaceIndex, c.replaced);
-        EXPECT_EQ (strip.dropIndex, c.inserted);
-        EXPECT_EQ (strip.phantom.appear.target, c.inserted >= 0 ? 1.0f : 0.0f);
-        for (int i = 0; i < (int) strip.cards.size(); ++i)
-            EXPECT_EQ (strip.cards[(size_t) i].replacing.target, i == c.replaced ? 1.0f : 0.0f) << "card " << i;
+        EXPECT_EQ (strip.drop().replaceIndex(), c.replaced);
+        EXPECT_EQ (strip.drop().insertIndex(), c.inserted);
+        EXPECT_EQ (strip.drop().phantom().appear.target, c.inserted >= 0 ? 1.0f : 0.0f);
+        for (int i = 0; i < (int) strip.cards().size(); ++i)
+            EXPECT_EQ (strip.cards()[(size_t) i].replacing.target, i == c.replaced ? 1.0f : 0.0f) << "card " << i;
         if (c.replaced >= 0)
         {
-            EXPECT_EQ (strip.replaceName, "Dm7");
+            EXPECT_EQ (strip.drop().padName(), "Dm7");
         }
-        EXPECT_EQ (strip.fullNotice.target, 0.0f);
+        EXPECT_EQ (strip.drop().fullNotice().target, 0.0f);
 
         strip.itemDropped (drag (padIi(), x));
 
@@ -97,9 +97,9 @@ TEST_F (Cards, APadOnACardsMiddleReplacesItsChordElsewhereItInserts)
             expected.slots.insert (expected.slots.begin() + c.inserted, added);
         }
         EXPECT_EQ (processor().strip, expected);
-        EXPECT_EQ (strip.cards.size(), expected.slots.size());
-        EXPECT_EQ (strip.replaceIndex, -1);
-        EXPECT_EQ (strip.dropIndex, -1);
+        EXPECT_EQ (strip.cards().size(), expected.slots.size());
+        EXPECT_EQ (strip.drop().replaceIndex(), -1);
+        EXPECT_EQ (strip.drop().insertIndex(), -1);
 
         EXPECT_EQ (processor().history.undoableSteps(), steps + 1);
         processor().history.undo();
@@ -116,29 +116,29 @@ TEST_F (Cards, MovingBetweenACardsMiddleAndItsEdgeSwitchesTheMarking)
 
     strip.itemDragEnter (drag (padIi(), edge));
     tick (0.3f);
-    EXPECT_EQ (strip.dropIndex, 1);
-    EXPECT_EQ (strip.phantom.appear.target, 1.0f);
-    EXPECT_EQ (strip.cards[1].replacing.target, 0.0f);
+    EXPECT_EQ (strip.drop().insertIndex(), 1);
+    EXPECT_EQ (strip.drop().phantom().appear.target, 1.0f);
+    EXPECT_EQ (strip.cards()[1].replacing.target, 0.0f);
 
     strip.itemDragMove (drag (padIi(), middle));
     tick (0.3f);
-    EXPECT_EQ (strip.dropIndex, -1);
-    EXPECT_EQ (strip.replaceIndex, 1);
-    EXPECT_EQ (strip.phantom.appear.target, 0.0f) << "no insertion opens under a replacement";
-    EXPECT_EQ (strip.cards[1].replacing.target, 1.0f);
+    EXPECT_EQ (strip.drop().insertIndex(), -1);
+    EXPECT_EQ (strip.drop().replaceIndex(), 1);
+    EXPECT_EQ (strip.drop().phantom().appear.target, 0.0f) << "no insertion opens under a replacement";
+    EXPECT_EQ (strip.cards()[1].replacing.target, 1.0f);
 
     strip.itemDragMove (drag (padIi(), edge));
-    EXPECT_EQ (strip.dropIndex, 1);
-    EXPECT_EQ (strip.phantom.appear.target, 1.0f);
-    EXPECT_EQ (strip.phantom.w.value, 0.0f) << "the phantom opens afresh";
+    EXPECT_EQ (strip.drop().insertIndex(), 1);
+    EXPECT_EQ (strip.drop().phantom().appear.target, 1.0f);
+    EXPECT_EQ (strip.drop().phantom().w.value, 0.0f) << "the phantom opens afresh";
     tick();
-    EXPECT_EQ (strip.cards[1].replacing.target, 0.0f);
+    EXPECT_EQ (strip.cards()[1].replacing.target, 0.0f);
 
     strip.itemDragMove (drag (padIi(), middle));
     strip.itemDragExit (drag (padIi(), 900.0f));
     tick();
-    EXPECT_EQ (strip.replaceIndex, -1);
-    EXPECT_EQ (strip.cards[1].replacing.target, 0.0f);
+    EXPECT_EQ (strip.drop().replaceIndex(), -1);
+    EXPECT_EQ (strip.cards()[1].replacing.target, 0.0f);
     EXPECT_EQ (processor().strip.slots.size(), 4u);
 }
 
@@ -146,22 +146,22 @@ TEST_F (Cards, AFullStripStillTakesReplacementsButNoNewCards)
 {
     fill (std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I")));
     const auto before = processor().strip;
-    const auto& fifth = strip.cards[5];
+    const auto& fifth = strip.cards()[5];
     const auto middle = fifth.x.value + fifth.w.value / 2.0f;
     const auto edge = fifth.x.value + 1.0f;
 
     // Between cards: refused, and said so.
     strip.itemDragEnter (drag (padIi(), edge));
-    EXPECT_EQ (strip.dropIndex, -1);
-    EXPECT_EQ (strip.replaceIndex, -1);
-    EXPECT_EQ (strip.fullNotice.target, 1.0f);
+    EXPECT_EQ (strip.drop().insertIndex(), -1);
+    EXPECT_EQ (strip.drop().replaceIndex(), -1);
+    EXPECT_EQ (strip.drop().fullNotice().target, 1.0f);
     strip.itemDropped (drag (padIi(), edge));
     EXPECT_EQ (processor().strip, before);
 
     // On a card's middle: replaced, without the notice.
     strip.itemDragEnter (drag (padIi(), middle));
-    EXPECT_EQ (strip.replaceIndex, 5);
-    EXPECT_EQ (strip.fullNotice.target, 0.0f);
+    EXPECT_EQ (strip.drop().replaceIndex(), 5);
+    EXPECT_EQ (strip.drop().fullNotice().target, 0.0f);
     strip.itemDropped (drag (padIi(), middle));
 
     auto expected = before;

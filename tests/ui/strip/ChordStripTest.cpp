@@ -94,11 +94,11 @@ public:
 TEST_F (ChordStripTest, LaysOutOneBarCardsWithSixPixelGapsAndShrinksWhenFull)
 {
     fill();
-    ASSERT_EQ (strip.cards.size(), 4u);
+    ASSERT_EQ (strip.cards().size(), 4u);
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_FLOAT_EQ (strip.cards[(size_t) i].x.value, 88.0f + 120.0f * (float) i);
-        EXPECT_FLOAT_EQ (strip.cards[(size_t) i].w.value, 114.0f);
+        EXPECT_FLOAT_EQ (strip.cards()[(size_t) i].x.value, 88.0f + 120.0f * (float) i);
+        EXPECT_FLOAT_EQ (strip.cards()[(size_t) i].w.value, 114.0f);
     }
     EXPECT_EQ (strip.playButton.getBounds(), juce::Rectangle<int> (20, 9, 52, 52));
     EXPECT_EQ (strip.followButton.getBounds(), juce::Rectangle<int> (20, 57, 52, 18));
@@ -107,7 +107,7 @@ TEST_F (ChordStripTest, LaysOutOneBarCardsWithSixPixelGapsAndShrinksWhenFull)
 
     // Sixteen bars: the last card ends 6 px before the end of the well.
     fill (std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I")));
-    const auto& last = strip.cards.back();
+    const auto& last = strip.cards().back();
     EXPECT_NEAR (last.x.value + last.w.value, 82.0f + 664.0f - 6.0f, 1.0e-3f);
 }
 
@@ -227,14 +227,14 @@ TEST_F (ChordStripTest, RemoveCrossRemovesAndKeepsTheSelectionOnItsChord)
         strip.setSelected (c.selected);
         clickCross (c.removed);
         EXPECT_EQ (processor().strip.slots.size(), 3u);
-        EXPECT_EQ (strip.cards.size(), 3u);
+        EXPECT_EQ (strip.cards().size(), 3u);
         EXPECT_EQ (strip.selectedIndex, c.selectedAfter);
 
         // The removed card fades out where it stood.
-        ASSERT_EQ (strip.leavingCards.size(), 1u);
-        EXPECT_EQ (strip.leavingCards[0].appear.target, 0.0f);
+        ASSERT_EQ (strip.cards().leaving().size(), 1u);
+        EXPECT_EQ (strip.cards().leaving()[0].appear.target, 0.0f);
         tick (1.0f);
-        EXPECT_TRUE (strip.leavingCards.empty());
+        EXPECT_TRUE (strip.cards().leaving().empty());
     }
 }
 
@@ -267,14 +267,14 @@ TEST_F (ChordStripTest, EveryCardCanBeRemovedWhereItsCrossIsDrawn)
             SCOPED_TRACE (std::string (c.what) + ", card " + std::to_string (i));
             fill (numberedSlots (c.lengths));
             tick (2.0f); // every card settles in its place
-            ASSERT_TRUE (strip.leavingCards.empty());
+            ASSERT_TRUE (strip.cards().leaving().empty());
             const auto index = (int) i;
 
             const auto rects = strip.cardRects (index);
             EXPECT_FALSE (rects.remove.intersects (rects.name)) << "the × is never drawn over the name";
             EXPECT_FALSE (rects.remove.intersects (rects.pill));
             EXPECT_TRUE (strip.getLocalBounds().toFloat().contains (rects.remove));
-            for (int other = 0; other < (int) strip.cards.size(); ++other)
+            for (int other = 0; other < (int) strip.cards().size(); ++other)
             {
                 if (other != index)
                 {
@@ -286,14 +286,14 @@ TEST_F (ChordStripTest, EveryCardCanBeRemovedWhereItsCrossIsDrawn)
             mouse.move (body (index));
             mouse.move (cross (index));
             tick (1.0f);
-            EXPECT_EQ (strip.hoverIndex, index);
-            EXPECT_FLOAT_EQ (strip.cards[i].hover.value, 1.0f);
+            EXPECT_EQ (strip.gestures().hovered(), index);
+            EXPECT_FLOAT_EQ (strip.cards()[i].hover.value, 1.0f);
 
             mouse.click (cross (index));
             EXPECT_EQ (romans(), numbersWithout (c.lengths.size(), i));
-            ASSERT_EQ (strip.leavingCards.size(), 1u);
-            EXPECT_EQ (strip.leavingCards[0].appear.target, 0.0f);
-            EXPECT_FLOAT_EQ (strip.leavingCards[0].x.value, rects.body.getX());
+            ASSERT_EQ (strip.cards().leaving().size(), 1u);
+            EXPECT_EQ (strip.cards().leaving()[0].appear.target, 0.0f);
+            EXPECT_FLOAT_EQ (strip.cards().leaving()[0].x.value, rects.body.getX());
         }
     }
 }
@@ -311,8 +311,8 @@ TEST_F (ChordStripTest, DeleteAndBackspaceRemoveTheSelectedCardAsItsCrossDoes)
             tick (2.0f);
             strip.setSelected (selected);
             clickCross (selected);
-            ASSERT_EQ (strip.leavingCards.size(), 1u);
-            const auto byCross = strip.leavingCards[0];
+            ASSERT_EQ (strip.cards().leaving().size(), 1u);
+            const auto byCross = strip.cards().leaving()[0];
             const auto romansByCross = romans();
             tick (1.0f);
 
@@ -324,14 +324,14 @@ TEST_F (ChordStripTest, DeleteAndBackspaceRemoveTheSelectedCardAsItsCrossDoes)
 
             EXPECT_EQ (romans(), romansByCross);
             EXPECT_EQ (romans(), numbersWithout (4, (size_t) selected));
-            EXPECT_EQ (strip.cards.size(), 3u);
+            EXPECT_EQ (strip.cards().size(), 3u);
             // Unlike the ×, the key leaves the next card selected (the one
             // before at the end), so that Delete can be pressed again.
             const auto next = std::min (selected, 2);
             EXPECT_EQ (strip.selectedIndex, next);
             EXPECT_EQ (selections, std::vector<int> { next });
-            ASSERT_EQ (strip.leavingCards.size(), 1u);
-            const auto& byKey = strip.leavingCards[0];
+            ASSERT_EQ (strip.cards().leaving().size(), 1u);
+            const auto& byKey = strip.cards().leaving()[0];
             EXPECT_EQ (byKey.appear.target, 0.0f);
             EXPECT_EQ (byKey.appear.value, byCross.appear.value);
             EXPECT_EQ (byKey.x.value, byCross.x.value);
@@ -339,7 +339,7 @@ TEST_F (ChordStripTest, DeleteAndBackspaceRemoveTheSelectedCardAsItsCrossDoes)
             EXPECT_EQ (byKey.name.to, byCross.name.to);
             EXPECT_EQ (byKey.lengthBars, byCross.lengthBars);
             tick (1.0f);
-            EXPECT_TRUE (strip.leavingCards.empty()) << "the card fades out";
+            EXPECT_TRUE (strip.cards().leaving().empty()) << "the card fades out";
         }
     }
 }
@@ -368,7 +368,7 @@ TEST_F (ChordStripTest, KeysThatRemoveNothingAreNotUsed)
         EXPECT_FALSE (strip.handleRemoveKey (c.pressed));
         EXPECT_EQ (processor().strip.slots.size(), 4u);
         EXPECT_EQ (strip.selectedIndex, c.selected);
-        EXPECT_TRUE (strip.leavingCards.empty());
+        EXPECT_TRUE (strip.cards().leaving().empty());
     }
 }
 
@@ -421,7 +421,7 @@ TEST_F (ChordStripTest, HoverFollowsThePointerWhenTheCardsChange)
           { 1.0, 0.5, 1.0, 1.0, 1.0 },
           [] (ChordStripTest& t)
           {
-              t.mouse.move ({ t.strip.cards[2].x.value + 7.0f, 40.0f });
+              t.mouse.move ({ t.strip.cards()[2].x.value + 7.0f, 40.0f });
               t.strip.setSelected (1);
               t.strip.handleRemoveKey (key (juce::KeyPress::deleteKey));
           },
@@ -440,7 +440,7 @@ TEST_F (ChordStripTest, HoverFollowsThePointerWhenTheCardsChange)
           [] (ChordStripTest& t)
           {
               const auto from = t.body (0);
-              const auto to = juce::Point<float> (328.0f + from.x - t.strip.cards[0].x.value, 30.0f);
+              const auto to = juce::Point<float> (328.0f + from.x - t.strip.cards()[0].x.value, 30.0f);
               t.mouse.move (from);
               t.mouse.down (from);
               t.mouse.drag (from + juce::Point<float> (10.0f, 0.0f));
@@ -485,9 +485,9 @@ TEST_F (ChordStripTest, HoverFollowsThePointerWhenTheCardsChange)
         tick (1.0f);
         c.pointAndChange (*this);
         tick (1.0f);
-        EXPECT_EQ (strip.hoverIndex, c.hoveredAfter);
-        for (int i = 0; i < (int) strip.cards.size(); ++i)
-            EXPECT_EQ (strip.cards[(size_t) i].hover.target, i == c.hoveredAfter ? 1.0f : 0.0f) << "card " << i;
+        EXPECT_EQ (strip.gestures().hovered(), c.hoveredAfter);
+        for (int i = 0; i < (int) strip.cards().size(); ++i)
+            EXPECT_EQ (strip.cards()[(size_t) i].hover.target, i == c.hoveredAfter ? 1.0f : 0.0f) << "card " << i;
         mouse.exit ({ 0.0f, -30.0f });
     }
 }
@@ -500,23 +500,23 @@ TEST_F (ChordStripTest, DraggingACardReordersTheStripAndFollowsTheSelection)
 
     // Card 0 grabbed in its middle and carried to where card 2 starts.
     const auto from = body (0);
-    const auto grab = from.x - strip.cards[0].x.value;
+    const auto grab = from.x - strip.cards()[0].x.value;
     mouse.down (from);
     mouse.drag (from + juce::Point<float> (10.0f, 0.0f));
-    EXPECT_TRUE (strip.reordering);
-    EXPECT_EQ (strip.cards[0].lift.target, 1.0f);
+    EXPECT_TRUE (strip.gestures().isReordering());
+    EXPECT_EQ (strip.cards()[0].lift.target, 1.0f);
     mouse.drag ({ 328.0f + grab, 30.0f });
-    EXPECT_EQ (strip.reorderTarget, 2);
+    EXPECT_EQ (strip.gestures().reorderTarget(), 2);
     EXPECT_EQ (strip.displayOrder(), (std::vector<int> { 1, 2, 0, 3 }));
     mouse.up ({ 328.0f + grab, 30.0f });
 
     EXPECT_EQ (romans(), (std::vector<std::string> { "IV", "V", "I", "vi" }));
     EXPECT_EQ (strip.selectedIndex, 1);
     EXPECT_EQ (selections, std::vector<int> { 1 });
-    EXPECT_FALSE (strip.reordering);
+    EXPECT_FALSE (strip.gestures().isReordering());
     // The card record travelled with its slot and settles back on the band.
-    EXPECT_EQ (strip.cards[2].lift.target, 0.0f);
-    EXPECT_EQ (strip.cards[2].name.to, strip.slotName (2, false));
+    EXPECT_EQ (strip.cards()[2].lift.target, 0.0f);
+    EXPECT_EQ (strip.cards()[2].name.to, strip.slotName (2, false));
 }
 
 TEST_F (ChordStripTest, DraggingTheOnlyCardChangesNothing)
@@ -533,14 +533,14 @@ TEST_F (ChordStripTest, DraggingACardOutOfTheWindowCancelsTheReorder)
     fill();
     mouse.down (body (1));
     mouse.drag (body (1) + juce::Point<float> (20.0f, 0.0f));
-    ASSERT_TRUE (strip.reordering);
+    ASSERT_TRUE (strip.gestures().isReordering());
     // Above the window: the strip sits at y = 472 in it.
     mouse.drag ({ body (1).x, -500.0f });
-    EXPECT_FALSE (strip.reordering);
-    EXPECT_TRUE (strip.externalDragStarted);
-    EXPECT_EQ (strip.cards[1].lift.target, 0.0f);
+    EXPECT_FALSE (strip.gestures().isReordering());
+    EXPECT_TRUE (strip.gestures().isDraggingOut());
+    EXPECT_EQ (strip.cards()[1].lift.target, 0.0f);
     mouse.up ({ body (1).x, -500.0f });
-    EXPECT_FALSE (strip.externalDragStarted);
+    EXPECT_FALSE (strip.gestures().isDraggingOut());
     EXPECT_EQ (romans(), (std::vector<std::string> { "I", "IV", "V", "vi" }));
 }
 
@@ -608,10 +608,10 @@ TEST_F (ChordStripTest, DroppedPadsLandWhereThePhantomOpened)
         strip.setSelected (3);
         const auto payload = padPayload (2, (int) cb::Quality::Minor, -1, "ii", "Dm");
         strip.itemDragEnter (drag (payload, c.x));
-        EXPECT_EQ (strip.dropIndex, c.index);
-        EXPECT_EQ (strip.phantom.name.to, "Dm");
+        EXPECT_EQ (strip.drop().insertIndex(), c.index);
+        EXPECT_EQ (strip.drop().phantom().name.to, "Dm");
         tick (0.1f);
-        EXPECT_GT (strip.phantom.appear.value, 0.001f);
+        EXPECT_GT (strip.drop().phantom().appear.value, 0.001f);
         strip.itemDragMove (drag (payload, c.x));
         strip.itemDropped (drag (payload, c.x));
 
@@ -620,11 +620,11 @@ TEST_F (ChordStripTest, DroppedPadsLandWhereThePhantomOpened)
         EXPECT_EQ (added.chord.roman, "ii");
         EXPECT_EQ (added.lengthBars, 1.0);
         EXPECT_FALSE (added.inversionOverride.has_value());
-        EXPECT_EQ (strip.cards.size(), 5u);
+        EXPECT_EQ (strip.cards().size(), 5u);
         // The new card grows out of the phantom rather than from nothing.
-        EXPECT_FLOAT_EQ (strip.cards[(size_t) c.index].appear.value, 0.6f);
-        EXPECT_EQ (strip.phantom.appear.value, 0.0f);
-        EXPECT_EQ (strip.dropIndex, -1);
+        EXPECT_FLOAT_EQ (strip.cards()[(size_t) c.index].appear.value, 0.6f);
+        EXPECT_EQ (strip.drop().phantom().appear.value, 0.0f);
+        EXPECT_EQ (strip.drop().insertIndex(), -1);
         // The selection stays on its chord.
         EXPECT_EQ (strip.selectedIndex, c.index <= 3 ? 4 : 3);
     }
@@ -635,24 +635,24 @@ TEST_F (ChordStripTest, AFullStripRefusesPadsAndFlashes)
     fill (std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I")));
     const auto payload = padPayload (5, 0, -1, "IV", "F");
     strip.itemDragEnter (drag (payload, 300.0f));
-    EXPECT_EQ (strip.dropIndex, -1);
-    EXPECT_EQ (strip.rejectFlash.target, 1.0f);
+    EXPECT_EQ (strip.drop().insertIndex(), -1);
+    EXPECT_EQ (strip.drop().rejectFlash().target, 1.0f);
     strip.itemDragMove (drag (payload, 300.0f));
     strip.itemDropped (drag (payload, 300.0f));
     EXPECT_EQ (processor().strip.slots.size(), 16u);
-    EXPECT_EQ (strip.cards.size(), 16u);
+    EXPECT_EQ (strip.cards().size(), 16u);
 
     tick (0.1f);
-    EXPECT_EQ (strip.rejectFlash.target, 1.0f) << "the flash holds for 0.14 s";
+    EXPECT_EQ (strip.drop().rejectFlash().target, 1.0f) << "the flash holds for 0.14 s";
     tick (0.1f);
-    EXPECT_EQ (strip.rejectFlash.target, 0.0f);
+    EXPECT_EQ (strip.drop().rejectFlash().target, 0.0f);
 }
 
 TEST_F (ChordStripTest, AFullStripSaysSoWhileAPadHoversIt)
 {
     const auto payload = padPayload (5, 0, -1, "IV", "F");
-    const auto noticeShown = [this] { return strip.fullNotice.target == 1.0f && strip.fullNotice.value == 1.0f; };
-    const auto noticeGone = [this] { return strip.fullNotice.target == 0.0f && strip.fullNotice.value == 0.0f; };
+    const auto noticeShown = [this] { return strip.drop().fullNotice().target == 1.0f && strip.drop().fullNotice().value == 1.0f; };
+    const auto noticeGone = [this] { return strip.drop().fullNotice().target == 0.0f && strip.drop().fullNotice().value == 0.0f; };
 
     fill (std::vector<cb::StripSlot> (16, slot (0, cb::Quality::Major, "I")));
     EXPECT_EQ (ChordStrip::fullNoticeText, juce::String::fromUTF8 ("16 chords \xe2\x80\x94 the strip is full"));
@@ -705,9 +705,9 @@ TEST_F (ChordStripTest, LeavingWithAPadHidesThePhantom)
     strip.itemDragEnter (drag (payload, 300.0f));
     tick (0.2f);
     strip.itemDragExit (drag (payload, 900.0f));
-    EXPECT_EQ (strip.dropIndex, -1);
+    EXPECT_EQ (strip.drop().insertIndex(), -1);
     tick (1.0f);
-    EXPECT_EQ (strip.phantom.appear.value, 0.0f);
+    EXPECT_EQ (strip.drop().phantom().appear.value, 0.0f);
     EXPECT_EQ (processor().strip.slots.size(), 4u);
 }
 
@@ -716,19 +716,19 @@ TEST_F (ChordStripTest, RefreshFollowsAStripChangedElsewhere)
     fill();
     strip.setSelected (3);
     selections.clear();
-    const auto oldName = strip.cards[0].name.to;
+    const auto oldName = strip.cards()[0].name.to;
 
     // A shorter progression arrives (a library load, a restored state).
     processor().strip.slots = { slot (9, cb::Quality::Minor, "vi"), slot (5, cb::Quality::Major, "IV") };
     strip.refresh();
 
-    EXPECT_EQ (strip.cards.size(), 2u);
-    EXPECT_EQ (strip.leavingCards.size(), 2u);
-    for (const auto& leaving : strip.leavingCards)
+    EXPECT_EQ (strip.cards().size(), 2u);
+    EXPECT_EQ (strip.cards().leaving().size(), 2u);
+    for (const auto& leaving : strip.cards().leaving())
         EXPECT_EQ (leaving.appear.target, 0.0f);
-    EXPECT_EQ (strip.cards[0].name.from, oldName);
-    EXPECT_EQ (strip.cards[0].name.to, strip.slotName (0, false));
-    EXPECT_EQ (strip.cards[0].name.mix.value, 0.0f) << "names cross-fade";
+    EXPECT_EQ (strip.cards()[0].name.from, oldName);
+    EXPECT_EQ (strip.cards()[0].name.to, strip.slotName (0, false));
+    EXPECT_EQ (strip.cards()[0].name.mix.value, 0.0f) << "names cross-fade";
     EXPECT_EQ (strip.selectedIndex, -1);
     EXPECT_EQ (selections, std::vector<int> { -1 });
 }
@@ -752,14 +752,14 @@ TEST_F (ChordStripTest, PlayButtonStartsAndStopsTheStripThroughTheEngine)
     EXPECT_EQ (pitches, expected);
 
     tick();
-    EXPECT_TRUE (strip.stripPlaying);
+    EXPECT_TRUE (strip.transport().isPlaying());
     EXPECT_TRUE (strip.playButton.playing);
 
     play.click ({ 26.0f, 26.0f });
     const auto stopped = host.block (512);
     EXPECT_EQ (std::count_if (stopped.begin(), stopped.end(), [] (const Written& w) { return ! w.on; }), (long) pitches.size());
     tick();
-    EXPECT_FALSE (strip.stripPlaying);
+    EXPECT_FALSE (strip.transport().isPlaying());
 }
 
 TEST_F (ChordStripTest, FollowToggleAndThePlayButtonWhileTheHostPlays)
@@ -817,7 +817,7 @@ TEST_F (ChordStripTest, AnEmptyStripDisablesItsButtonsAndStopsOnlyItsOwnPlayback
 
         // While a library preview plays the strip shows no playback of its own.
         tick();
-        EXPECT_FALSE (strip.stripPlaying);
+        EXPECT_FALSE (strip.transport().isPlaying());
         processor().engine.stop();
         host.block (512);
     }
@@ -827,18 +827,18 @@ TEST_F (ChordStripTest, LengthTextsAndWideCards)
 {
     fill ({ slot (0, cb::Quality::Major, "I", 0.5), slot (5, cb::Quality::Major, "IV", 1.0),
            slot (7, cb::Quality::Major, "V", 2.0) });
-    EXPECT_EQ (strip.cards[0].lengthText.to, juce::String::fromUTF8 ("\xc2\xbd"));
-    EXPECT_EQ (strip.cards[1].lengthText.to, "1 BAR");
-    EXPECT_EQ (strip.cards[2].lengthText.to, "2 BARS");
-    EXPECT_EQ (strip.cards[1].wide.value, 1.0f) << "a card's first frame shows its width state at once";
+    EXPECT_EQ (strip.cards()[0].lengthText.to, juce::String::fromUTF8 ("\xc2\xbd"));
+    EXPECT_EQ (strip.cards()[1].lengthText.to, "1 BAR");
+    EXPECT_EQ (strip.cards()[2].lengthText.to, "2 BARS");
+    EXPECT_EQ (strip.cards()[1].wide.value, 1.0f) << "a card's first frame shows its width state at once";
 
     // Sixteen bars of mixed lengths make every card narrow.
     std::vector<cb::StripSlot> many;
     for (int i = 0; i < 16; ++i)
         many.push_back (slot (0, cb::Quality::Major, "I", i % 2 == 0 ? 0.5 : 2.0));
     fill (many);
-    EXPECT_EQ (strip.cards[0].lengthText.to, juce::String::fromUTF8 ("\xc2\xbd"));
-    EXPECT_EQ (strip.cards[1].lengthText.to, "2");
+    EXPECT_EQ (strip.cards()[0].lengthText.to, juce::String::fromUTF8 ("\xc2\xbd"));
+    EXPECT_EQ (strip.cards()[1].lengthText.to, "2");
 }
 
 TEST_F (ChordStripTest, ResizingSnapsTheCardsToTheirNewPlaces)
@@ -846,12 +846,12 @@ TEST_F (ChordStripTest, ResizingSnapsTheCardsToTheirNewPlaces)
     fill();
     strip.setBounds (0, 472, 700, 88);
     tick();
-    for (const auto& card : strip.cards)
+    for (const auto& card : strip.cards())
     {
         EXPECT_EQ (card.x.value, card.x.target);
         EXPECT_EQ (card.w.value, card.w.target);
     }
-    EXPECT_LT (strip.cards.back().x.value + strip.cards.back().w.value, 20.0f + 62.0f + 464.0f);
+    EXPECT_LT (strip.cards().back().x.value + strip.cards().back().w.value, 20.0f + 62.0f + 464.0f);
 }
 
 TEST_F (ChordStripTest, NamesLabelsAndFileNames)
@@ -922,7 +922,7 @@ TEST_F (ChordStripTest, ExternalDragsUseTheUsersOwnFolderOrSayWhyNot)
         EXPECT_TRUE (juce::File (path).isAChildOf (folder)) << path;
         EXPECT_EQ (juce::File (path).getFileName(), juce::File (files[0]).getFileName());
     }
-    EXPECT_TRUE (strip.dragProblem.isEmpty());
+    EXPECT_TRUE (strip.hostDrag().problem().isEmpty());
 
     const auto elsewhere = work.getFile().getChildFile ("elsewhere");
     ASSERT_TRUE (elsewhere.createDirectory().wasOk());
@@ -933,11 +933,11 @@ TEST_F (ChordStripTest, ExternalDragsUseTheUsersOwnFolderOrSayWhyNot)
     EXPECT_FALSE (strip.prepareExternalDrag ("slot:1", files));
     EXPECT_TRUE (files.isEmpty());
     EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-    EXPECT_EQ (strip.dragProblem, "Nothing dragged: " + folder.getFullPathName() + " is a link, not a folder.");
+    EXPECT_EQ (strip.hostDrag().problem(), "Nothing dragged: " + folder.getFullPathName() + " is a link, not a folder.");
     tick (1.0f);
-    EXPECT_GT (strip.dragNotice.value, 0.9f);
-    tick (ChordStrip::dragProblemSeconds + 1.0f);
-    EXPECT_LT (strip.dragNotice.value, 0.01f);
+    EXPECT_GT (strip.hostDrag().notice().value, 0.9f);
+    tick (StripHostDrag::problemSeconds + 1.0f);
+    EXPECT_LT (strip.hostDrag().notice().value, 0.01f);
 
     work.getFile().deleteRecursively (false);
 }
@@ -957,11 +957,11 @@ TEST_F (ChordStripTest, NarrowCardsShowWholeChordNamesNeverAPartOfOne)
     const juce::String names[] { juce::String::fromUTF8 ("B\xe2\x99\xadmaj7"), "Am(maj7)" };
     const juce::String shortNames[] { juce::String::fromUTF8 ("B\xe2\x99\xad\xce\x94" "7"),
                                       juce::String::fromUTF8 ("Am\xce\x94" "7") };
-    ASSERT_EQ (strip.cards.size(), (size_t) ChordStrip::maxSlots);
+    ASSERT_EQ (strip.cards().size(), (size_t) ChordStrip::maxSlots);
     for (int i = 0; i < ChordStrip::maxSlots; ++i)
     {
         SCOPED_TRACE (i);
-        const auto& name = strip.cards[(size_t) i].name.to;
+        const auto& name = strip.cards()[(size_t) i].name.to;
         ASSERT_EQ (name, names[i % 2]);
 
         const auto box = strip.cardRects (i).name;
@@ -972,12 +972,12 @@ TEST_F (ChordStripTest, NarrowCardsShowWholeChordNamesNeverAPartOfOne)
         EXPECT_GE (fit.font.getHeight(), ChordNameFit::minimumHeight);
 
         // Dragging the card out shows its whole name.
-        EXPECT_EQ (ChordStrip::fitDragLabel (name).text, name);
+        EXPECT_EQ (StripHostDrag::fitLabel (name).text, name);
     }
 
     // The strip's drag label holds whole chords only.
     const auto label = strip.stripLabel();
-    const auto fit = ChordStrip::fitDragLabel (label);
+    const auto fit = StripHostDrag::fitLabel (label);
     EXPECT_TRUE (testing_support::showsWholeChords (fit.text, label, juce::String::fromUTF8 (" \xe2\x80\x93 ")));
     EXPECT_TRUE (fit.fits);
 }
@@ -998,19 +998,19 @@ TEST_F (ChordStripTest, AHeldKeyLightsItsCardAsPlaybackDoesAndOnlyThatCard)
     {
         playKey (c.note, true);
         tick (1.0f);
-        for (int i = 0; i < (int) strip.cards.size(); ++i)
+        for (int i = 0; i < (int) strip.cards().size(); ++i)
         {
             EXPECT_EQ (strip.isCardLit (i), i == c.card) << "note " << c.note << ", card " << i;
-            EXPECT_EQ (strip.cards[(size_t) i].playing.value, i == c.card ? 1.0f : 0.0f) << "note " << c.note << ", card " << i;
+            EXPECT_EQ (strip.cards()[(size_t) i].playing.value, i == c.card ? 1.0f : 0.0f) << "note " << c.note << ", card " << i;
         }
 
         playKey (c.note, false);
         tick (1.0f);
-        for (int i = 0; i < (int) strip.cards.size(); ++i)
+        for (int i = 0; i < (int) strip.cards().size(); ++i)
             EXPECT_FALSE (strip.isCardLit (i)) << "note " << c.note << ", card " << i;
         if (c.card >= 0)
         {
-            EXPECT_LT (strip.cards[(size_t) c.card].playing.value, 0.05f) << c.note;
+            EXPECT_LT (strip.cards()[(size_t) c.card].playing.value, 0.05f) << c.note;
         }
     }
 
@@ -1018,7 +1018,7 @@ TEST_F (ChordStripTest, AHeldKeyLightsItsCardAsPlaybackDoesAndOnlyThatCard)
     setKeys (cb::KeysMode::Pads);
     playKey (48, true);
     tick (1.0f);
-    for (int i = 0; i < (int) strip.cards.size(); ++i)
+    for (int i = 0; i < (int) strip.cards().size(); ++i)
         EXPECT_FALSE (strip.isCardLit (i)) << i;
     playKey (48, false);
 }
@@ -1040,7 +1040,7 @@ TEST_F (ChordStripTest, CardsShowTheirKeysOnlyWhileTheKeyboardPlaysTheStrip)
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_EQ (strip.keyLabel (i), c.shown ? names[i] : "") << (int) c.mode << ", card " << i;
-            EXPECT_EQ (strip.cards[(size_t) i].keyShown.value, c.shown ? 1.0f : 0.0f) << (int) c.mode << ", card " << i;
+            EXPECT_EQ (strip.cards()[(size_t) i].keyShown.value, c.shown ? 1.0f : 0.0f) << (int) c.mode << ", card " << i;
         }
         EXPECT_EQ (strip.keyLabel (4), "") << "no card there";
     }
@@ -1050,7 +1050,7 @@ TEST_F (ChordStripTest, CardsShowTheirKeysOnlyWhileTheKeyboardPlaysTheStrip)
     tick (1.0f);
     setKeys (cb::KeysMode::Off);
     strip.tickAnimations (1.0f / 60.0f);
-    EXPECT_GT (strip.cards[2].keyShown.value, 0.5f);
-    EXPECT_LT (strip.cards[2].keyShown.value, 1.0f);
-    EXPECT_EQ (strip.cards[2].keyText, "E3");
+    EXPECT_GT (strip.cards()[2].keyShown.value, 0.5f);
+    EXPECT_LT (strip.cards()[2].keyShown.value, 1.0f);
+    EXPECT_EQ (strip.cards()[2].keyText, "E3");
 }

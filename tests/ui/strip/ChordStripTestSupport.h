@@ -135,8 +135,8 @@ public:
     }
 
     /** Points on card i, in the strip's coordinates. */
-    juce::Point<float> body (int i) const { return { strip.cards[(size_t) i].x.value + strip.cards[(size_t) i].w.value / 2.0f, 30.0f }; }
-    juce::Point<float> pill (int i) const { return { strip.cards[(size_t) i].x.value + 20.0f, 55.0f }; }
+    juce::Point<float> body (int i) const { return { strip.cards()[(size_t) i].x.value + strip.cards()[(size_t) i].w.value / 2.0f, 30.0f }; }
+    juce::Point<float> pill (int i) const { return { strip.cards()[(size_t) i].x.value + 20.0f, 55.0f }; }
 
     juce::DragAndDropTarget::SourceDetails drag (const juce::var& payload, float x)
     {

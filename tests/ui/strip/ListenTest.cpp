@@ -150,7 +150,7 @@ TEST_F (ListenTest, RecordTurnsEachChordPlayedIntoACardAsOneUndoStep)
     for (size_t i = 1; i < 4; ++i)
         EXPECT_EQ (slots[i].lengthBars, 1.0) << "the host is not playing: one bar each";
     editor->changeListenerCallback (nullptr); // the change message, as the message loop delivers it
-    EXPECT_EQ (editor->strip.cards.size(), 4u) << "the strip shows the cards";
+    EXPECT_EQ (editor->strip.cards().size(), 4u) << "the strip shows the cards";
 
     ASSERT_TRUE (editor->undo());
     EXPECT_EQ (processor().strip, before) << "the take is one step";
@@ -192,15 +192,15 @@ TEST_F (ListenTest, AFullStripEndsTheTakeWithItsNotice)
     EXPECT_EQ (processor().strip.slots.size(), 16u);
     EXPECT_FALSE (editor->strip.captureButton.isCapturing());
     EXPECT_FALSE (editor->strip.captureButton.getToggleState());
-    EXPECT_EQ (editor->strip.fullNotice.target, 1.0f);
+    EXPECT_EQ (editor->strip.drop().fullNotice().target, 1.0f);
     block ({ -53, -57, -60 });
     EXPECT_EQ (processor().strip.slots.size(), 16u);
 
     // Armed on a full strip, it refuses at once.
     clickRec();
     EXPECT_FALSE (editor->strip.captureButton.isCapturing());
-    run (ChordStrip::fullNoticeSeconds + 1.0);
-    EXPECT_EQ (editor->strip.fullNotice.target, 0.0f) << "the notice goes after a while";
+    run (StripDropTarget::fullNoticeSeconds + 1.0);
+    EXPECT_EQ (editor->strip.drop().fullNotice().target, 0.0f) << "the notice goes after a while";
 }
 
 // ---- MIDI files ---------------------------------------------------------------------------
@@ -268,7 +268,7 @@ TEST_F (MidiDropTest, ReplaceTakesTheChordsAndTheDetectedKeyAsOneStep)
     EXPECT_EQ (values.root, 9);
     EXPECT_TRUE (values.scale == 1 || values.scale == 6);
     editor->changeListenerCallback (nullptr);
-    EXPECT_EQ (editor->strip.cards.size(), 4u);
+    EXPECT_EQ (editor->strip.cards().size(), 4u);
 
     ASSERT_TRUE (editor->undo());
     EXPECT_EQ (processor().strip, before);

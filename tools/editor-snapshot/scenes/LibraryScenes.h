@@ -53,7 +53,7 @@ inline void showUsersOwn (LibraryDrawer& drawer)
         mine.add (cb::toStrip (entry ("jazz-002")), "Bridge for \"Maya\"", 5, cb::Scale::Major);
         mine.add (cb::toStrip (entry ("vantor-001")), juce::String (juce::CharPointer_UTF8 ("Night drive \xe2\x80\x93 verse")), 0, cb::Scale::Major);
     }
-    drawer.setUserLibraryFile (file);
+    drawer.userActions().useFile (file);
     folder.deleteRecursively();
 }
 

@@ -57,10 +57,8 @@ inline void cMajor (VantorChordsProcessor& processor)
 /** Holds the mouse over a card: the hover amount the tick would reach. */
 inline void hoverCard (ChordStrip& strip, int index)
 {
-    strip.pointer = strip.cardRects (index).body.getCentre();
-    strip.pointerInside = true;
-    strip.hoverIndex = index;
-    strip.cards[(size_t) index].hover.value = strip.cards[(size_t) index].hover.target = 1.0f;
+    strip.gestures().restPointerOn (index, strip.cardRects (index).body.getCentre());
+    strip.cards()[(size_t) index].hover.value = strip.cards()[(size_t) index].hover.target = 1.0f;
     strip.repaint();
 }
 /** A pad's drag payload with its chord and the name it shows. */
@@ -175,12 +173,8 @@ inline std::vector<Scene> stripScenes()
               showStrip (processor, editor, fourChords());
               // Card 0 lifted and carried between cards 1 and 2.
               auto& strip = editor.strip;
-              strip.pressIndex = 0;
-              strip.pressPart = ChordStrip::SlotPart::body;
-              strip.reordering = true;
-              strip.dragX = 232.0f;
-              strip.reorderTarget = 1;
-              strip.cards[0].lift.target = 1.0f;
+              strip.gestures().carry (0, 232.0f, 1);
+              strip.cards()[0].lift.target = 1.0f;
               SceneTools::settle (editor);
           } },
         { "strip-reject",
