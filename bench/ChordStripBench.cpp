@@ -67,16 +67,16 @@ void BM_ChordStripFrameAllMoving (benchmark::State& state)
     auto& strip = f.editor.strip;
     for (auto _ : state)
     {
-        for (auto& card : strip.cards)
+        for (auto& card : strip.cards())
         {
             card.x.value = card.x.target - 8.0f;
             card.appear.value = 0.5f;
             card.name.mix.value = card.lengthText.mix.value = 0.5f;
         }
-        strip.cards[1].selected.value = 0.5f;
-        strip.cards[2].hover.value = 0.5f;
-        strip.cards[3].lift.value = 0.5f;
-        strip.cards[4].playing.value = 0.5f;
+        strip.cards()[1].selected.value = 0.5f;
+        strip.cards()[2].hover.value = 0.5f;
+        strip.cards()[3].lift.value = 0.5f;
+        strip.cards()[4].playing.value = 0.5f;
         benchmark::DoNotOptimize (strip.tickAnimations (1.0f / 60.0f));
         f.paintStrip();
     }

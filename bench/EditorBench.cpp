@@ -1,5 +1,6 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/editor/VantorChordsEditor.h"
+#include "ui/library/LibraryDrawerOpening.h"
 #include "ui/pads/PadGridPad.h"
 
 #include <benchmark/benchmark.h>
@@ -215,7 +216,7 @@ struct EverythingMoving
     void rewind()
     {
         auto& editor = window.editor;
-        for (auto& card : editor.strip.cards)
+        for (auto& card : editor.strip.cards())
         {
             card.x.value = card.x.target - 24.0f;
             card.appear.value = 0.5f;
@@ -232,10 +233,10 @@ struct EverythingMoving
         }
         style.heldHint.value = 0.5f;
         style.modeSwitch.indicator.value = 1.0f;
-        for (auto& amount : style.modeSwitch.selectedAmounts)
+        for (auto& amount : style.modeSwitch.chosenAmounts)
             amount.value = 0.5f;
 
-        editor.library.openAmount.value = 0.5f;
+        editor.library.opening().amount().value = 0.5f;
     }
 
     EditorWindow& window;

@@ -1,6 +1,7 @@
 #include "plugin/VantorChordsProcessor.h"
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/library/LibraryDrawer.h"
+#include "ui/library/LibraryDrawerOpening.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ void BM_LibraryBackdrop (benchmark::State& state)
 
     for (auto _ : state)
     {
-        auto backdrop = LibraryDrawer::blurredBackdrop (snapshot);
+        auto backdrop = LibraryDrawer::Opening::blurredBackdrop (snapshot);
         benchmark::DoNotOptimize (backdrop.getPixelData());
     }
     state.counters["width"] = snapshot.getWidth();
@@ -58,7 +59,7 @@ void BM_LibraryOpenFromButton (benchmark::State& state)
     for (auto _ : state)
     {
         button.setToggleState (true, juce::sendNotificationSync);
-        benchmark::DoNotOptimize (editor.library.backdrop.getPixelData());
+        benchmark::DoNotOptimize (editor.library.opening().backdrop().getPixelData());
         button.setToggleState (false, juce::sendNotificationSync);
     }
 }

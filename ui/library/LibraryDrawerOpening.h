@@ -47,6 +47,7 @@ public:
     juce::MouseListener& presses() noexcept { return pressWatcher; }
 
     const cb::Anim& amount() const noexcept { return openAmount; }
+    cb::Anim& amount() noexcept { return openAmount; } // benchmarks set a frame halfway
     const juce::Image& backdrop() const noexcept { return blurred; }
     BackdropCache& cache() noexcept { return *backdropCache; }
     PanelLayer* panelLayer() const noexcept { return layer; }

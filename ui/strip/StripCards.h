@@ -34,6 +34,8 @@ public:
     const CardRecord& back() const { return records.back(); }
     std::vector<CardRecord>::const_iterator begin() const { return records.begin(); }
     std::vector<CardRecord>::const_iterator end() const { return records.end(); }
+    std::vector<CardRecord>::iterator begin() { return records.begin(); }
+    std::vector<CardRecord>::iterator end() { return records.end(); }
 
     /** Removed cards, fading out where they were. */
     const std::vector<CardRecord>& leaving() const noexcept { return leavingRecords; }
