@@ -137,7 +137,7 @@ bool PadGrid::tickAnimations (float dt)
 
 void PadGrid::paint (juce::Graphics& g)
 {
-    // Quiet, at the right end of the switch's row: what the pads follow.
+    // Quiet, just right of the switch (the right end of the row belongs to HEARD): what the pads follow.
     const auto area = juce::Rectangle<float> ((float) sourceSwitch.getRight() + 12.0f, 0.0f,
                                               (float) (getWidth() - sourceSwitch.getRight() - 14), (float) switchHeight - 3.0f);
     g.setFont (Theme::uiFont (11.5f, "Regular", 0.02f));
@@ -145,12 +145,12 @@ void PadGrid::paint (juce::Graphics& g)
     if (caption.from.isNotEmpty() && t < 0.999f)
     {
         g.setColour (Theme::dim.withMultipliedAlpha ((1.0f - t) * (1.0f - t)));
-        g.drawText (caption.from, area, juce::Justification::centredRight, true);
+        g.drawText (caption.from, area, juce::Justification::centredLeft, true);
     }
     if (caption.to.isNotEmpty() && t > 0.001f)
     {
         g.setColour (Theme::dim.withMultipliedAlpha (t * t));
-        g.drawText (caption.to, area, juce::Justification::centredRight, true);
+        g.drawText (caption.to, area, juce::Justification::centredLeft, true);
     }
 }
 
