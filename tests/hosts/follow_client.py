@@ -26,7 +26,6 @@ in every attempt.
   follow_client.py TARGET PRINT CAPTURE [--attempts N]
 """
 
-import argparse
 import math
 import os
 import sys
@@ -34,7 +33,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_check import note_name, read_print  # noqa: E402
-from transport_client import Listener, match, parse  # noqa: E402
+from transport_client import Listener, match, parse, parse_arguments  # noqa: E402
 
 BPM = 120.0
 TOLERANCE = 3
@@ -210,12 +209,7 @@ def attempt(recorder, notes, loop_beats, capture):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("target")
-    parser.add_argument("print_file")
-    parser.add_argument("capture")
-    parser.add_argument("--attempts", type=int, default=5)
-    args = parser.parse_args()
+    args = parse_arguments(5)
 
     notes, loop_beats = read_print(args.print_file)
     if loop_beats is None:

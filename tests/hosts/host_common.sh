@@ -196,3 +196,16 @@ stop_jalv_console()
     exec 3>&-
     wait_for 15 eval "! kill -0 $jalv_pid" || fail "jalv did not exit when its console input closed" "$log"
 }
+
+# Runs a JACK client script against the running jalv (the plug-in's ports
+# under "vantor") with $work/expected.print, capturing into $work/capture.txt:
+#   run_jalv_client <client script> <failure message> <message if jalv exits>
+# and prints the client's last line.
+run_jalv_client()
+{
+    local client=$1 failure=$2 exited=$3
+    "$python" "$(dirname "${BASH_SOURCE[0]}")/$client" vantor "$work/expected.print" "$work/capture.txt" \
+        >"$work/client.log" 2>&1 3>&- || fail "$failure" "$work/client.log" "$work/expected.print"
+    kill -0 $jalv_pid 2>/dev/null || fail "$exited" "$work/jalv.log"
+    tail -n 1 "$work/client.log"
+}

@@ -39,10 +39,7 @@ step="start jalv"
 start_jalv_console "$work/state" "$work/console" "$work/jalv.log"
 
 step="move the transport and capture"
-"$python" "$here/follow_client.py" vantor "$work/expected.print" "$work/capture.txt" >"$work/client.log" 2>&1 3>&- \
-    || fail "the plug-in did not follow the transport" "$work/client.log" "$work/expected.print"
-kill -0 $jalv_pid 2>/dev/null || fail "jalv exited while the transport moved" "$work/jalv.log"
-echo "$(tail -n 1 "$work/client.log")"
+run_jalv_client follow_client.py "the plug-in did not follow the transport" "jalv exited while the transport moved"
 
 step="stop jalv"
 stop_jalv_console "$work/jalv.log"

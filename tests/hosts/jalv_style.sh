@@ -41,10 +41,7 @@ step="start jalv"
 start_jalv_console "$work/state" "$work/console" "$work/jalv.log"
 
 step="hold a key while the transport rolls"
-"$python" "$here/style_client.py" vantor "$work/expected.print" "$work/capture.txt" >"$work/client.log" 2>&1 3>&- \
-    || fail "the key did not play the pattern on the transport's grid" "$work/client.log" "$work/expected.print"
-kill -0 $jalv_pid 2>/dev/null || fail "jalv exited while the transport rolled" "$work/jalv.log"
-echo "$(tail -n 1 "$work/client.log")"
+run_jalv_client style_client.py "the key did not play the pattern on the transport's grid" "jalv exited while the transport rolled"
 
 step="stop jalv"
 stop_jalv_console "$work/jalv.log"

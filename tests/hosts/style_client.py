@@ -22,7 +22,6 @@ is repeated (up to --attempts).
   style_client.py TARGET PRINT CAPTURE [--attempts N]
 """
 
-import argparse
 import math
 import os
 import sys
@@ -30,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_check import note_name, read_print  # noqa: E402
-from transport_client import Listener, TransportClient, match, parse  # noqa: E402
+from transport_client import Listener, TransportClient, match, parse, parse_arguments  # noqa: E402
 
 BPM = 120.0
 BAR = 4.0
@@ -157,12 +156,7 @@ def attempt(presser, listener, notes, capture, number):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("target")
-    parser.add_argument("print_file")
-    parser.add_argument("capture")
-    parser.add_argument("--attempts", type=int, default=6)
-    args = parser.parse_args()
+    args = parse_arguments(6)
 
     notes, _ = read_print(args.print_file)
     presser = Presser(args.target)

@@ -6,6 +6,7 @@ MIDI message that TARGET:out writes. Captured and expected messages are
 (time, kind, pitch, velocity) and are matched within a tolerance.
 """
 
+import argparse
 import threading
 
 import jack
@@ -79,3 +80,13 @@ def match(expected, got, tolerance):
             used[found] = True
     unexpected = [have for i, have in enumerate(got) if not used[i]]
     return missing, unexpected
+
+
+def parse_arguments(attempts):
+    """TARGET PRINT CAPTURE [--attempts N], N by default as given."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("target")
+    parser.add_argument("print_file")
+    parser.add_argument("capture")
+    parser.add_argument("--attempts", type=int, default=attempts)
+    return parser.parse_args()
