@@ -33,7 +33,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_check import note_name, read_print  # noqa: E402
-from transport_client import Listener, match, parse, parse_arguments  # noqa: E402
+from transport_client import Listener, match, parse, parse_arguments, run_attempts  # noqa: E402
 
 BPM = 120.0
 TOLERANCE = 3
@@ -217,14 +217,10 @@ def main():
 
     recorder = Listener("follower", args.target)
     try:
-        for number in range(1, args.attempts + 1):
-            problems, count = attempt(recorder, notes, loop_beats, args.capture)
-            if not problems:
-                print("followed the transport: start, a locate near the loop's end, the wrap and the stop; "
-                      "%d messages as expected (attempt %d)" % (count, number))
-                return 0
-            print("attempt %d:\n  %s" % (number, "\n  ".join(problems)))
-        return 1
+        return run_attempts(args.attempts,
+                            lambda number: attempt(recorder, notes, loop_beats, args.capture),
+                            "followed the transport: start, a locate near the loop's end, the wrap and the stop; "
+                            "%d messages as expected (attempt %d)")
     finally:
         recorder.client.transport_stop()
         recorder.close()

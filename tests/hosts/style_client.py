@@ -29,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_check import note_name, read_print  # noqa: E402
-from transport_client import Listener, TransportClient, match, parse, parse_arguments  # noqa: E402
+from transport_client import Listener, TransportClient, match, parse, parse_arguments, run_attempts  # noqa: E402
 
 BPM = 120.0
 BAR = 4.0
@@ -162,14 +162,10 @@ def main():
     presser = Presser(args.target)
     listener = Listener("listener", args.target)
     try:
-        for number in range(1, args.attempts + 1):
-            problems, count = attempt(presser, listener, notes, args.capture, number)
-            if not problems:
-                print("held C3 in Style on the rolling transport: %d messages on the grid as the model gives "
-                      "(attempt %d)" % (count, number))
-                return 0
-            print("attempt %d:\n  %s" % (number, "\n  ".join(problems)))
-        return 1
+        return run_attempts(args.attempts,
+                            lambda number: attempt(presser, listener, notes, args.capture, number),
+                            "held C3 in Style on the rolling transport: %d messages on the grid as the model gives "
+                            "(attempt %d)")
     finally:
         listener.client.transport_stop()
         presser.close()

@@ -90,3 +90,16 @@ def parse_arguments(attempts):
     parser.add_argument("capture")
     parser.add_argument("--attempts", type=int, default=attempts)
     return parser.parse_args()
+
+
+def run_attempts(attempts, attempt, passed):
+    """Runs attempt(number) -> (problems, count) until one has no problems,
+    printing each failed one's problems; then passed % (count, number).
+    The exit status: 0 if an attempt passed, else 1."""
+    for number in range(1, attempts + 1):
+        problems, count = attempt(number)
+        if not problems:
+            print(passed % (count, number))
+            return 0
+        print("attempt %d:\n  %s" % (number, "\n  ".join(problems)))
+    return 1
