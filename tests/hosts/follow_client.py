@@ -33,7 +33,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_check import note_name, read_print  # noqa: E402
-from transport_client import Listener, match, parse, parse_arguments, run_attempts  # noqa: E402
+from transport_client import Listener, match, parse, parse_arguments, rewind, run_attempts  # noqa: E402
 
 BPM = 120.0
 TOLERANCE = 3
@@ -166,9 +166,7 @@ def outside(events, spans):
 def attempt(recorder, notes, loop_beats, capture):
     client = recorder.client
     spb = client.samplerate * 60.0 / BPM
-    client.transport_stop()
-    client.transport_locate(0)
-    time.sleep(0.5)
+    rewind(client)
     recorder.take()
 
     client.transport_start()

@@ -29,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_check import note_name, read_print  # noqa: E402
-from transport_client import Listener, TransportClient, match, parse, parse_arguments, run_attempts  # noqa: E402
+from transport_client import Listener, TransportClient, match, parse, parse_arguments, rewind, run_attempts  # noqa: E402
 
 BPM = 120.0
 BAR = 4.0
@@ -107,9 +107,7 @@ def contiguous(cycles, block):
 def attempt(presser, listener, notes, capture, number):
     client = listener.client
     spb = client.samplerate * 60.0 / BPM
-    client.transport_stop()
-    client.transport_locate(0)
-    time.sleep(0.5)
+    rewind(client)
     presser.take()
     listener.take()
 

@@ -8,6 +8,7 @@ MIDI message that TARGET:out writes. Captured and expected messages are
 
 import argparse
 import threading
+import time
 
 import jack
 
@@ -103,3 +104,10 @@ def run_attempts(attempts, attempt, passed):
             return 0
         print("attempt %d:\n  %s" % (number, "\n  ".join(problems)))
     return 1
+
+
+def rewind(client):
+    """Stops the transport at frame 0 and lets the clients see it."""
+    client.transport_stop()
+    client.transport_locate(0)
+    time.sleep(0.5)
