@@ -26,51 +26,17 @@ in every attempt.
   follow_client.py TARGET PRINT CAPTURE [--attempts N]
 """
 
-import argparse
 import math
 import os
 import sys
-import threading
 import time
-
-import jack
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_check import note_name, read_print  # noqa: E402
+from transport_client import Listener, match, parse, parse_arguments, rewind, run_attempts  # noqa: E402
 
 BPM = 120.0
 TOLERANCE = 3
-
-
-class Recorder:
-    def __init__(self, target):
-        self.client = jack.Client("follower", no_start_server=True)
-        self.inp = self.client.midi_inports.register("in")
-        self.lock = threading.Lock()
-        self.cycles = []  # (cycle start time, rolling, transport frame)
-        self.messages = []  # (time, bytes)
-        self.client.set_process_callback(self.process)
-        self.client.activate()
-        self.client.connect(target + ":out", self.inp)
-
-    def process(self, frames):
-        state, position = self.client.transport_query_struct()
-        start = self.client.last_frame_time
-        rolling = state == jack.ROLLING
-        with self.lock:
-            self.cycles.append((start, rolling, position.frame))
-            for offset, data in self.inp.incoming_midi_events():
-                self.messages.append((start + offset, bytes(data)))
-
-    def take(self):
-        with self.lock:
-            cycles, messages = self.cycles, self.messages
-            self.cycles, self.messages = [], []
-        return cycles, messages
-
-    def close(self):
-        self.client.deactivate()
-        self.client.close()
 
 
 class Follower:
@@ -162,15 +128,6 @@ class Follower:
             self.index = 0
 
 
-def parse(message):
-    status = message[0] & 0xF0
-    if status == 0x90 and message[2] > 0:
-        return "on", message[1], message[2]
-    if status in (0x80, 0x90):
-        return "off", message[1], 0
-    return "other", message[1] if len(message) > 1 else 0, 0
-
-
 def describe(event, origin):
     time, kind, pitch, velocity = event
     extra = " velocity %d" % velocity if kind == "on" else ""
@@ -179,19 +136,7 @@ def describe(event, origin):
 
 def compare(expected, got, origin):
     """Each expected message matched by one captured message within TOLERANCE samples."""
-    used = [False] * len(got)
-    missing = []
-    for want in expected:
-        match = None
-        for i, have in enumerate(got):
-            if not used[i] and have[1:] == want[1:] and abs(have[0] - want[0]) <= TOLERANCE:
-                match = i
-                break
-        if match is None:
-            missing.append(want)
-        else:
-            used[match] = True
-    unexpected = [have for i, have in enumerate(got) if not used[i]]
+    missing, unexpected = match(expected, got, TOLERANCE)
     problems = ["missing " + describe(e, origin) for e in missing[:8]]
     problems += ["unexpected " + describe(e, origin) for e in unexpected[:8]]
     if len(missing) + len(unexpected) > 16:
@@ -221,9 +166,7 @@ def outside(events, spans):
 def attempt(recorder, notes, loop_beats, capture):
     client = recorder.client
     spb = client.samplerate * 60.0 / BPM
-    client.transport_stop()
-    client.transport_locate(0)
-    time.sleep(0.5)
+    rewind(client)
     recorder.take()
 
     client.transport_start()
@@ -264,27 +207,18 @@ def attempt(recorder, notes, loop_beats, capture):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("target")
-    parser.add_argument("print_file")
-    parser.add_argument("capture")
-    parser.add_argument("--attempts", type=int, default=5)
-    args = parser.parse_args()
+    args = parse_arguments(5)
 
     notes, loop_beats = read_print(args.print_file)
     if loop_beats is None:
         sys.exit("follow_client.py: no progression length in " + args.print_file)
 
-    recorder = Recorder(args.target)
+    recorder = Listener("follower", args.target)
     try:
-        for number in range(1, args.attempts + 1):
-            problems, count = attempt(recorder, notes, loop_beats, args.capture)
-            if not problems:
-                print("followed the transport: start, a locate near the loop's end, the wrap and the stop; "
-                      "%d messages as expected (attempt %d)" % (count, number))
-                return 0
-            print("attempt %d:\n  %s" % (number, "\n  ".join(problems)))
-        return 1
+        return run_attempts(args.attempts,
+                            lambda number: attempt(recorder, notes, loop_beats, args.capture),
+                            "followed the transport: start, a locate near the loop's end, the wrap and the stop; "
+                            "%d messages as expected (attempt %d)")
     finally:
         recorder.client.transport_stop()
         recorder.close()

@@ -138,3 +138,74 @@ jalv_client_setup()
     [ -x "$writer" ] || fail "state writer $writer is not executable"
     [ -x "$renderer" ] || fail "vantor-chords $renderer is not executable"
 }
+
+# The jalv tests below share their parameters between the saved state and the
+# renderer through $shared, lines of "<id> <value>".
+
+# Writes the LV2 state folder <dir> (and <dir>.b64) from the state writer with
+# the given arguments and the shared parameters, its output in <log>.
+write_shared_state()
+{
+    local dir=$1 log=$2
+    shift 2
+    local writer_args=("$@") id value
+    while read -r id value; do writer_args+=(--param "$id=$value"); done <<<"$shared"
+    "$writer" "${writer_args[@]}" "$dir.b64" >"$log" 2>&1 || fail "the state writer failed" "$log"
+    lv2_state_folder "$dir" "$dir.b64" "$uri"
+}
+
+# Renders the expected notes: vantor-chords render <args> with the shared
+# parameters, into <base>.mid and printed to <base>.print.
+render_shared()
+{
+    local base=$1
+    shift
+    local render_args=("$@") id value
+    while read -r id value; do render_args+=("--$id" "$value"); done <<<"$shared"
+    "$renderer" render "${render_args[@]}" --print -o "$base.mid" >"$base.print" 2>&1 \
+        || fail "vantor-chords render failed" "$base.print"
+}
+
+# Sets library_index to the place of a library progression in vantor-chords
+# list: the state writer takes the place, the renderer the id.
+find_library_index()
+{
+    local id=$1
+    library_index=$("$renderer" list 2>/dev/null | awk -v id="$id" '$1 == id { print NR - 1 }')
+    [ -n "$library_index" ] || fail "vantor-chords list does not show $id"
+}
+
+# Starts jalv (console) with the state folder <state>, its console input the
+# FIFO <fifo> held open on fd 3 (jalv quits when it closes), its output in
+# <log>; sets jalv_pid. Processes started later must close fd 3 (3>&-).
+start_jalv_console()
+{
+    local state=$1 fifo=$2 log=$3
+    mkfifo "$fifo"
+    LV2_PATH="$work/lv2" jalv -x -n vantor -l "$state" "$uri" <"$fifo" >"$log" 2>&1 &
+    jalv_pid=$!
+    track_pid $jalv_pid
+    exec 3>"$fifo"
+    wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$log"
+}
+
+# Closes jalv's console input and waits for it to exit.
+stop_jalv_console()
+{
+    local log=$1
+    exec 3>&-
+    wait_for 15 eval "! kill -0 $jalv_pid" || fail "jalv did not exit when its console input closed" "$log"
+}
+
+# Runs a JACK client script against the running jalv (the plug-in's ports
+# under "vantor") with $work/expected.print, capturing into $work/capture.txt:
+#   run_jalv_client <client script> <failure message> <message if jalv exits>
+# and prints the client's last line.
+run_jalv_client()
+{
+    local client=$1 failure=$2 exited=$3
+    "$python" "$(dirname "${BASH_SOURCE[0]}")/$client" vantor "$work/expected.print" "$work/capture.txt" \
+        >"$work/client.log" 2>&1 3>&- || fail "$failure" "$work/client.log" "$work/expected.print"
+    kill -0 $jalv_pid 2>/dev/null || fail "$exited" "$work/jalv.log"
+    tail -n 1 "$work/client.log"
+}

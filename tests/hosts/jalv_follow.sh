@@ -17,8 +17,7 @@ source "$here/host_common.sh"
 jalv_client_setup "jalv_follow.sh" "$@"
 
 library_id=vantor-014
-library_index=$("$renderer" list 2>/dev/null | awk -v id="$library_id" '$1 == id { print NR - 1 }')
-[ -n "$library_index" ] || fail "vantor-chords list does not show $library_id"
+find_library_index "$library_id"
 
 # Parameters shared by the state and the renderer (plain values).
 shared="root 4
@@ -29,35 +28,19 @@ humanize 0.4
 topline 1"
 
 step="write the saved state"
-writer_args=(--seed 11 --base64 --library "$library_index" --param follow=1)
-while read -r id value; do writer_args+=(--param "$id=$value"); done <<<"$shared"
-"$writer" "${writer_args[@]}" "$work/state.b64" >"$work/writer.log" 2>&1 || fail "the state writer failed" "$work/writer.log"
-lv2_state_folder "$work/state" "$work/state.b64" "$uri"
+write_shared_state "$work/state" "$work/writer.log" --seed 11 --base64 --library "$library_index" --param follow=1
 
 step="render the progression"
-render_args=("$library_id" --seed 11)
-while read -r id value; do render_args+=("--$id" "$value"); done <<<"$shared"
-"$renderer" render "${render_args[@]}" --print -o "$work/expected.mid" >"$work/expected.print" 2>&1 \
-    || fail "vantor-chords render failed" "$work/expected.print"
+render_shared "$work/expected" "$library_id" --seed 11
 
 start_jack
 
 step="start jalv"
-mkfifo "$work/console"
-# jalv quits when its console input closes: hold the FIFO open for the run.
-LV2_PATH="$work/lv2" jalv -x -n vantor -l "$work/state" "$uri" <"$work/console" >"$work/jalv.log" 2>&1 &
-jalv_pid=$!
-track_pid $jalv_pid
-exec 3>"$work/console"
-wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$work/jalv.log"
+start_jalv_console "$work/state" "$work/console" "$work/jalv.log"
 
 step="move the transport and capture"
-"$python" "$here/follow_client.py" vantor "$work/expected.print" "$work/capture.txt" >"$work/client.log" 2>&1 3>&- \
-    || fail "the plug-in did not follow the transport" "$work/client.log" "$work/expected.print"
-kill -0 $jalv_pid 2>/dev/null || fail "jalv exited while the transport moved" "$work/jalv.log"
-echo "$(tail -n 1 "$work/client.log")"
+run_jalv_client follow_client.py "the plug-in did not follow the transport" "jalv exited while the transport moved"
 
 step="stop jalv"
-exec 3>&-
-wait_for 15 eval "! kill -0 $jalv_pid" || fail "jalv did not exit when its console input closed" "$work/jalv.log"
+stop_jalv_console "$work/jalv.log"
 echo "jalv: $uri followed the JACK transport ($library_id)"

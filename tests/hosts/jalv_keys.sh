@@ -37,11 +37,7 @@ write_state()
     local name=$1
     shift
     step="write the $name state"
-    local writer_args=(--seed 7 --base64 "$@")
-    while read -r id value; do writer_args+=(--param "$id=$value"); done <<<"$shared"
-    "$writer" "${writer_args[@]}" "$work/$name.b64" >"$work/$name-writer.log" 2>&1 \
-        || fail "the state writer failed" "$work/$name-writer.log"
-    lv2_state_folder "$work/$name" "$work/$name.b64" "$uri"
+    write_shared_state "$work/$name" "$work/$name-writer.log" --seed 7 --base64 "$@"
 }
 
 # Renders the expected notes: vantor-chords render <args> with the shared
@@ -51,10 +47,7 @@ render()
     local name=$1
     shift
     step="render the $name chord"
-    local render_args=("$@")
-    while read -r id value; do render_args+=("--$id" "$value"); done <<<"$shared"
-    "$renderer" render "${render_args[@]}" --print -o "$work/$name.mid" >"$work/$name.print" 2>&1 \
-        || fail "vantor-chords render failed" "$work/$name.print"
+    render_shared "$work/$name" "$@"
 }
 
 # Runs jalv with the state of that name, plays the keys into it and stops it.
@@ -62,13 +55,7 @@ play_keys()
 {
     local name=$1
     step="start jalv with the $name state"
-    mkfifo "$work/$name.in"
-    # jalv quits when its console input closes: hold the FIFO open for the run.
-    LV2_PATH="$work/lv2" jalv -x -n vantor -l "$work/$name" "$uri" <"$work/$name.in" >"$work/$name-jalv.log" 2>&1 &
-    jalv_pid=$!
-    track_pid $jalv_pid
-    exec 3>"$work/$name.in"
-    wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$work/$name-jalv.log"
+    start_jalv_console "$work/$name" "$work/$name.in" "$work/$name-jalv.log"
     has_port vantor:in || fail "jalv shows no MIDI input port vantor:in" "$work/$name-jalv.log"
 
     step="play keys into the plug-in ($name)"
@@ -85,15 +72,13 @@ play_keys()
     echo "$name: $(tail -n 1 "$work/$name-client.log")"
 
     step="stop jalv ($name)"
-    exec 3>&-
-    wait_for 15 eval "! kill -0 $jalv_pid" || fail "jalv did not exit when its console input closed" "$work/$name-jalv.log"
+    stop_jalv_console "$work/$name-jalv.log"
 }
 
 # A library progression that starts on another chord than pad 1's; the
 # state writer takes its place in the library, the renderer its id.
 library_id=vantor-009
-library_index=$("$renderer" list 2>/dev/null | awk -v id="$library_id" '$1 == id { print NR - 1 }')
-[ -n "$library_index" ] || fail "vantor-chords list does not show $library_id"
+find_library_index "$library_id"
 
 write_state pads --param keys=1
 render pads --chords I

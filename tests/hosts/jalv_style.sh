@@ -30,35 +30,19 @@ arpOctaves 2
 topline 0"
 
 step="write the saved state"
-writer_args=(--seed 5 --base64 --param keys=1 --param keysPlay=1)
-while read -r id value; do writer_args+=(--param "$id=$value"); done <<<"$shared"
-"$writer" "${writer_args[@]}" "$work/state.b64" >"$work/writer.log" 2>&1 || fail "the state writer failed" "$work/writer.log"
-lv2_state_folder "$work/state" "$work/state.b64" "$uri"
+write_shared_state "$work/state" "$work/writer.log" --seed 5 --base64 --param keys=1 --param keysPlay=1
 
 step="render one bar of the pattern"
-render_args=(--chords I --seed 5)
-while read -r id value; do render_args+=("--$id" "$value"); done <<<"$shared"
-"$renderer" render "${render_args[@]}" --print -o "$work/expected.mid" >"$work/expected.print" 2>&1 \
-    || fail "vantor-chords render failed" "$work/expected.print"
+render_shared "$work/expected" --chords I --seed 5
 
 start_jack
 
 step="start jalv"
-mkfifo "$work/console"
-# jalv quits when its console input closes: hold the FIFO open for the run.
-LV2_PATH="$work/lv2" jalv -x -n vantor -l "$work/state" "$uri" <"$work/console" >"$work/jalv.log" 2>&1 &
-jalv_pid=$!
-track_pid $jalv_pid
-exec 3>"$work/console"
-wait_for 30 has_port vantor:out || fail "jalv did not instantiate the plug-in (no port vantor:out)" "$work/jalv.log"
+start_jalv_console "$work/state" "$work/console" "$work/jalv.log"
 
 step="hold a key while the transport rolls"
-"$python" "$here/style_client.py" vantor "$work/expected.print" "$work/capture.txt" >"$work/client.log" 2>&1 3>&- \
-    || fail "the key did not play the pattern on the transport's grid" "$work/client.log" "$work/expected.print"
-kill -0 $jalv_pid 2>/dev/null || fail "jalv exited while the transport rolled" "$work/jalv.log"
-echo "$(tail -n 1 "$work/client.log")"
+run_jalv_client style_client.py "the key did not play the pattern on the transport's grid" "jalv exited while the transport rolled"
 
 step="stop jalv"
-exec 3>&-
-wait_for 15 eval "! kill -0 $jalv_pid" || fail "jalv did not exit when its console input closed" "$work/jalv.log"
+stop_jalv_console "$work/jalv.log"
 echo "jalv: $uri played pad 1 through the arpeggio on the JACK transport's grid"

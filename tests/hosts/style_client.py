@@ -22,17 +22,14 @@ is repeated (up to --attempts).
   style_client.py TARGET PRINT CAPTURE [--attempts N]
 """
 
-import argparse
 import math
 import os
 import sys
-import threading
 import time
-
-import jack
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from midi_check import note_name, read_print  # noqa: E402
+from transport_client import Listener, TransportClient, match, parse, parse_arguments, rewind, run_attempts  # noqa: E402
 
 BPM = 120.0
 BAR = 4.0
@@ -42,34 +39,7 @@ LATE = 0.125
 TOLERANCE = 3
 
 
-class Client:
-    """A JACK client that records its cycles (start time, rolling, frame)."""
-
-    def __init__(self, name):
-        self.client = jack.Client(name, no_start_server=True)
-        self.lock = threading.Lock()
-        self.cycles = []
-        self.messages = []
-        self.pending = []
-
-    def record_cycle(self):
-        state, position = self.client.transport_query_struct()
-        start = self.client.last_frame_time
-        self.cycles.append((start, state == jack.ROLLING, position.frame))
-        return start
-
-    def take(self):
-        with self.lock:
-            cycles, messages = self.cycles, self.messages
-            self.cycles, self.messages = [], []
-        return cycles, messages
-
-    def close(self):
-        self.client.deactivate()
-        self.client.close()
-
-
-class Presser(Client):
+class Presser(TransportClient):
     def __init__(self, target):
         super().__init__("presser")
         self.out = self.client.midi_outports.register("out")
@@ -89,21 +59,6 @@ class Presser(Client):
     def send(self, message):
         with self.lock:
             self.pending.append(message)
-
-
-class Listener(Client):
-    def __init__(self, target):
-        super().__init__("listener")
-        self.inp = self.client.midi_inports.register("in")
-        self.client.set_process_callback(self.process)
-        self.client.activate()
-        self.client.connect(target + ":out", self.inp)
-
-    def process(self, frames):
-        with self.lock:
-            start = self.record_cycle()
-            for offset, data in self.inp.incoming_midi_events():
-                self.messages.append((start + offset, bytes(data)))
 
 
 def grid_model(notes, press_beat, release_beat, spb):
@@ -137,26 +92,8 @@ def grid_model(notes, press_beat, release_beat, spb):
     return events
 
 
-def parse(message):
-    status = message[0] & 0xF0
-    if status == 0x90 and message[2] > 0:
-        return "on", message[1], message[2]
-    if status in (0x80, 0x90):
-        return "off", message[1], 0
-    return "other", 0, 0
-
-
 def compare(expected, got):
-    used = [False] * len(got)
-    missing = []
-    for want in expected:
-        match = next((i for i, have in enumerate(got)
-                      if not used[i] and have[1:] == want[1:] and abs(have[0] - want[0]) <= TOLERANCE), None)
-        if match is None:
-            missing.append(want)
-        else:
-            used[match] = True
-    unexpected = [have for i, have in enumerate(got) if not used[i]]
+    missing, unexpected = match(expected, got, TOLERANCE)
     describe = lambda e: "note-%s %s v%d at frame %d" % (e[1], note_name(e[2]), e[3], e[0])
     problems = ["missing " + describe(e) for e in missing[:8]]
     problems += ["unexpected " + describe(e) for e in unexpected[:8]]
@@ -170,9 +107,7 @@ def contiguous(cycles, block):
 def attempt(presser, listener, notes, capture, number):
     client = listener.client
     spb = client.samplerate * 60.0 / BPM
-    client.transport_stop()
-    client.transport_locate(0)
-    time.sleep(0.5)
+    rewind(client)
     presser.take()
     listener.take()
 
@@ -219,25 +154,16 @@ def attempt(presser, listener, notes, capture, number):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("target")
-    parser.add_argument("print_file")
-    parser.add_argument("capture")
-    parser.add_argument("--attempts", type=int, default=6)
-    args = parser.parse_args()
+    args = parse_arguments(6)
 
     notes, _ = read_print(args.print_file)
     presser = Presser(args.target)
-    listener = Listener(args.target)
+    listener = Listener("listener", args.target)
     try:
-        for number in range(1, args.attempts + 1):
-            problems, count = attempt(presser, listener, notes, args.capture, number)
-            if not problems:
-                print("held C3 in Style on the rolling transport: %d messages on the grid as the model gives "
-                      "(attempt %d)" % (count, number))
-                return 0
-            print("attempt %d:\n  %s" % (number, "\n  ".join(problems)))
-        return 1
+        return run_attempts(args.attempts,
+                            lambda number: attempt(presser, listener, notes, args.capture, number),
+                            "held C3 in Style on the rolling transport: %d messages on the grid as the model gives "
+                            "(attempt %d)")
     finally:
         listener.client.transport_stop()
         presser.close()

@@ -1,3 +1,4 @@
+#include "support/StandaloneEditorFixture.h"
 #include "support/StandaloneInstance.h"
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/pads/PadGridPad.h"
@@ -11,29 +12,6 @@
 // window like the Standalone app's.
 namespace
 {
-constexpr double frame = 1.0 / 60.0;
-
-/** A window as JUCE's Standalone app makes it, with its Options button in
-    the title bar. Not on the desktop, so it runs headless. */
-class AppWindow : public juce::DocumentWindow
-{
-public:
-    AppWindow()
-        : juce::DocumentWindow ("Vantor Chords", juce::Colours::black,
-                                juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
-    {
-        juce::Component::addAndMakeVisible (options);
-    }
-
-    void resized() override
-    {
-        juce::DocumentWindow::resized();
-        options.setBounds (8, 6, 60, getTitleBarHeight() - 8);
-    }
-
-    juce::TextButton options { "Options" };
-};
-
 /** Where Tab (or Shift+Tab) goes from a focused component: JUCE's choice in
     moveKeyboardFocusToSibling, the traverser's next or, past the end, the
     first (or last) of the focus container's components. */
@@ -48,7 +26,7 @@ juce::Component* tabFrom (juce::Component& current, bool forwards = true)
     return forwards ? all.front() : all.back();
 }
 
-class EditorFocusPathTest : public ::testing::Test
+class EditorFocusPathTest : public testing_support::StandaloneEditorFixture
 {
 protected:
     EditorFocusPathTest()
@@ -62,16 +40,6 @@ protected:
         run (1.0);
     }
 
-    ~EditorFocusPathTest() override { window.clearContentComponent(); }
-
-    void run (double seconds)
-    {
-        for (auto end = now + seconds; now < end - 1.0e-9;)
-        {
-            now += frame;
-            editor->frameCallback (now);
-        }
-    }
 
     void setHumanize (double value)
     {
@@ -88,11 +56,6 @@ protected:
         return stops;
     }
 
-    testing_support::AppHome home;
-    std::unique_ptr<VantorChordsProcessor> processor = testing_support::AppHome::make (juce::AudioProcessor::wrapperType_Standalone);
-    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (*processor);
-    AppWindow window;
-    double now = 100.0;
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "plugin/EditorSizeSettings.h"
 #include "support/MouseEvents.h"
+#include "support/StandaloneEditorFixture.h"
 #include "support/StandaloneInstance.h"
 #include "ui/editor/StandaloneWindowScale.h"
 #include "ui/editor/VantorChordsEditor.h"
@@ -18,34 +19,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 // Options button scale with the editor's size.
 namespace
 {
-constexpr double frame = 1.0 / 60.0;
+using testing_support::AppWindow;
 
-/** A window as JUCE's Standalone app makes it: its own title bar, with an
-    Options button added to the window that it lays out for the bar's
-    height on every resize. Not on the desktop, so it runs headless. */
-class AppWindow : public juce::DocumentWindow
-{
-public:
-    AppWindow()
-        : juce::DocumentWindow ("Vantor Chords", juce::Colours::black,
-                                juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
-    {
-        juce::Component::addAndMakeVisible (options);
-    }
-
-    void resized() override
-    {
-        juce::DocumentWindow::resized();
-        options.setBounds (8, 6, 60, getTitleBarHeight() - 8);
-    }
-
-    /** Where the Options button shows in the window. */
-    juce::Rectangle<int> optionsArea() const { return options.getBoundsInParent(); }
-
-    juce::TextButton options { "Options" };
-};
-
-class StandaloneWindowScaleTest : public ::testing::Test
+class StandaloneWindowScaleTest : public testing_support::StandaloneEditorFixture
 {
 protected:
     StandaloneWindowScaleTest()
@@ -64,14 +40,6 @@ protected:
         EditorSizeSettings::defaultFile().deleteFile();
     }
 
-    void run (double seconds = 0.1)
-    {
-        for (auto end = now + seconds; now < end - 1.0e-9;)
-        {
-            now += frame;
-            editor->frameCallback (now);
-        }
-    }
 
     /** Everything at the scale: the bar, the button (its 100 % place times
         the scale), and the editor at its full size under the bar. */
@@ -88,11 +56,6 @@ protected:
         EXPECT_EQ (EditorSizeSettings().lastPercent(), juce::roundToInt (s * 100.0f)) << "no size on the way was kept";
     }
 
-    testing_support::AppHome home;
-    std::unique_ptr<VantorChordsProcessor> processor = testing_support::AppHome::make (juce::AudioProcessor::wrapperType_Standalone);
-    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (*processor);
-    AppWindow window;
-    double now = 100.0;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/Chord.h"
 #include "engine/Voicing.h"
 #include "plugin/PlaybackHarness.h"
+#include "support/EditorPadsFixture.h"
 #include "support/MouseEvents.h"
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/pads/PadGridPad.h"
@@ -17,34 +18,12 @@ namespace
 {
 using testing_support::Written;
 
-constexpr float frame = 1.0f / 60.0f;
+using testing_support::frame;
+using testing_support::noteOffs;
+using testing_support::noteOns;
+using testing_support::slot;
 
-std::vector<Written> noteOns (const std::vector<int>& pitches)
-{
-    std::vector<Written> out;
-    for (auto pitch : pitches)
-        out.push_back (testing_support::on (0, pitch));
-    return out;
-}
-
-std::vector<Written> noteOffs (const std::vector<int>& pitches)
-{
-    std::vector<Written> out;
-    for (auto pitch : pitches)
-        out.push_back (testing_support::off (0, pitch));
-    return out;
-}
-
-cb::StripSlot slot (int rootOffset, cb::Quality quality, const char* roman)
-{
-    cb::StripSlot s;
-    s.chord.rootOffset = rootOffset;
-    s.chord.quality = quality;
-    s.chord.roman = roman;
-    return s;
-}
-
-class PadGridTest : public ::testing::Test
+class PadGridTest : public testing_support::EditorPadsFixture
 {
 public:
     PadGridTest()
@@ -56,25 +35,6 @@ public:
         settle();
     }
 
-    VantorChordsProcessor& processor() { return host.processor; }
-    PadGrid& grid() { return editor->pads; }
-    PadGrid::Pad& pad (int i) { return *grid().pads[i]; }
-
-    /** Sets a parameter as the host or a control would. */
-    void set (const char* id, float value)
-    {
-        auto* parameter = processor().apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
-    /** The processor's timer turns parameter changes into a change message,
-        which the editor hands on to the pads. */
-    void deliverChange()
-    {
-        processor().timerCallback();
-        processor().changeBroadcaster.dispatchPendingMessages();
-    }
-
     /** A second of frames: every pad animation comes to rest. */
     void settle()
     {
@@ -83,45 +43,9 @@ public:
                 p->tickAnimations (frame);
     }
 
-    std::vector<Written> block() { return host.block (512); }
-
     /** The notes the engine should sound for pad i: its shown chord in the
         key, voiced with the global settings. */
-    std::vector<int> expectedNotes (int i)
-    {
-        const auto p = processor().paramValues();
-        cb::VoicingParams v;
-        v.inversion = p.inversion;
-        v.spread = p.spread;
-        v.octave = p.octave;
-        return cb::voiceChord (cb::absoluteChord (grid().palette[(size_t) i].chord, p.root), v);
-    }
-
-    juce::Point<float> centreOf (int i) { return pad (i).getLocalBounds().getCentre().toFloat(); }
-
-    /** A MIDI keyboard key goes down or up in the next audio block. */
-    void playKey (int note, bool down)
-    {
-        juce::AudioBuffer<float> buffer (0, 512);
-        host.midi.clear();
-        host.midi.addEvent (down ? juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, note), 0);
-        processor().processBlock (buffer, host.midi);
-    }
-
-    /** A second of the editor's frame clock: every fade comes to rest. */
-    void runFrames()
-    {
-        for (int i = 0; i < 60; ++i)
-        {
-            now += frame;
-            editor->frameCallback (now);
-        }
-    }
-
-    double now = 100.0;
-
-    testing_support::Host host;
-    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (host.processor);
+    std::vector<int> expectedNotes (int i) { return voiced (grid().palette[(size_t) i].chord); }
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/Voicing.h"
 #include "library/SuggestNext.h"
 #include "plugin/PlaybackHarness.h"
+#include "support/EditorPadsFixture.h"
 #include "support/MouseEvents.h"
 #include "ui/editor/VantorChordsEditor.h"
 #include "ui/pads/PadGridPad.h"
@@ -23,39 +24,15 @@ namespace
 {
 using testing_support::Written;
 
-constexpr float frame = 1.0f / 60.0f;
-
-cb::StripSlot slot (int rootOffset, cb::Quality quality, const char* roman)
-{
-    cb::StripSlot s;
-    s.chord.rootOffset = rootOffset;
-    s.chord.quality = quality;
-    s.chord.roman = roman;
-    return s;
-}
-
-std::vector<Written> ons (const std::vector<int>& pitches)
-{
-    std::vector<Written> out;
-    for (auto pitch : pitches)
-        out.push_back (testing_support::on (0, pitch));
-    return out;
-}
-
-std::vector<Written> offs (const std::vector<int>& pitches)
-{
-    std::vector<Written> out;
-    for (auto pitch : pitches)
-        out.push_back (testing_support::off (0, pitch));
-    return out;
-}
+using testing_support::frame;
+using testing_support::slot;
 
 juce::String pretty (const std::string& text)
 {
     return Theme::pretty (juce::String::fromUTF8 (text.c_str()));
 }
 
-class PadSourceSwitchTest : public ::testing::Test
+class PadSourceSwitchTest : public testing_support::EditorPadsFixture
 {
 public:
     PadSourceSwitchTest()
@@ -68,31 +45,9 @@ public:
         settle();
     }
 
-    VantorChordsProcessor& processor() { return host.processor; }
-    PadGrid& grid() { return editor->pads; }
-    PadGrid::Pad& pad (int i) { return *grid().pads[i]; }
     PadSourceSwitch& sourceSwitch() { return grid().sourceSwitch; }
 
-    void set (const char* id, float value)
-    {
-        auto* parameter = processor().apvts.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
-    void deliverChange()
-    {
-        processor().timerCallback();
-        processor().changeBroadcaster.dispatchPendingMessages();
-    }
-
-    void settle()
-    {
-        for (int i = 0; i < 60; ++i)
-        {
-            now += frame;
-            editor->frameCallback (now);
-        }
-    }
+    void settle() { runFrames(); }
 
     /** A click in the middle of segment i of the switch. */
     void clickSegment (int i)
@@ -133,28 +88,6 @@ public:
         return chordsOf (cb::suggestNext (chords, cb::Scale::Major, VantorChordsProcessor::nextChordCorpus(), 14));
     }
 
-    std::vector<int> voiced (const cb::RelChord& chord)
-    {
-        const auto p = processor().paramValues();
-        cb::VoicingParams v;
-        v.inversion = p.inversion;
-        v.spread = p.spread;
-        v.octave = p.octave;
-        return cb::voiceChord (cb::absoluteChord (chord, p.root), v);
-    }
-
-    juce::Point<float> centreOf (int i) { return pad (i).getLocalBounds().getCentre().toFloat(); }
-
-    void playKey (int note, bool down)
-    {
-        juce::AudioBuffer<float> buffer (0, 512);
-        host.midi.clear();
-        host.midi.addEvent (down ? juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) : juce::MidiMessage::noteOff (1, note), 0);
-        processor().processBlock (buffer, host.midi);
-    }
-
-    std::vector<Written> block() { return host.block (512); }
-
     /** The pitches the last block turned on, and off. */
     std::vector<int> keyed() { return pitches (true); }
     std::vector<int> released() { return pitches (false); }
@@ -173,10 +106,6 @@ public:
         std::sort (pitches.begin(), pitches.end());
         return pitches;
     }
-
-    double now = 100.0;
-    testing_support::Host host;
-    std::unique_ptr<VantorChordsEditor> editor = std::make_unique<VantorChordsEditor> (host.processor);
 };
 
 // ---- the switch ----------------------------------------------------------------------
@@ -324,7 +253,7 @@ TEST_F (PadSourceSwitchTest, NextAndColourPadsSoundTheirShownChordAndDragTheWrit
             const auto& shown = grid().palette[(size_t) index];
             MouseEvents mouse (pad (index));
             mouse.down (centreOf (index));
-            EXPECT_EQ (block(), ons (voiced (shown.chord)));
+            EXPECT_EQ (block(), testing_support::noteOns (voiced (shown.chord)));
             ASSERT_TRUE (grid().pressedChord.has_value());
             EXPECT_EQ (*grid().pressedChord, shown.base);
 
@@ -335,7 +264,7 @@ TEST_F (PadSourceSwitchTest, NextAndColourPadsSoundTheirShownChordAndDragTheWrit
             EXPECT_EQ (name, pad (index).name.to);
 
             mouse.up (centreOf (index));
-            EXPECT_EQ (block(), offs (voiced (shown.chord)));
+            EXPECT_EQ (block(), testing_support::noteOffs (voiced (shown.chord)));
         }
     }
 }
