@@ -11,12 +11,6 @@
 
 namespace
 {
-constexpr float maxFrameStep = 0.1f;       // a stall never jumps animations further
-constexpr double firstFrameStep = 1.0 / 60.0;
-constexpr float secondsCap = 1000000.0f;
-constexpr float hintDelay = 0.25f;         // silence after a request before the hint shows
-constexpr float cancelDelay = 0.5f;        // silence before a playing preview is cancelled
-constexpr float hintHold = 3.0f;           // the hint stays this long after the last request
 constexpr int headerHeight = 56;
 constexpr int stripHeight = 88;
 
@@ -51,7 +45,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
       hostHint (owner.wrapperType),
       heardChord (owner),
       importPrompt (owner),
-      vblank (this, [this] { frameCallback (juce::Time::getMillisecondCounterHiRes() * 0.001); })
+      frameClock (*this, [this] (double timestampSeconds) { frameCallback (timestampSeconds); })
 {
     // The children exist before the look-and-feel arrives, so all inherit it.
     setLookAndFeel (&lookAndFeel.get());
@@ -282,11 +276,9 @@ void VantorChordsEditor::layOutContent()
 
 int VantorChordsEditor::frameCallback (double timestampSeconds)
 {
-    auto dt = lastFrameTime < 0.0 ? firstFrameStep : timestampSeconds - lastFrameTime;
-    dt = juce::jlimit (0.0, (double) maxFrameStep, dt);
-    lastFrameTime = timestampSeconds;
+    const auto dt = frameClock.step (timestampSeconds);
     scaleWindowFrame();
-    return advance ((float) dt);
+    return advance (dt);
 }
 
 void VantorChordsEditor::scaleWindowFrame()
@@ -304,36 +296,9 @@ int VantorChordsEditor::advance (float dt)
     const auto requests = processorRef.engine.previewRequestCount();
     const auto playing = processorRef.engine.isPlaying();
 
-    if (! hintPrimed)
-    {
-        hintPrimed = true;
-        lastBlockCount = blocks;
-        lastRequestCount = requests;
-    }
-    else
-    {
-        if (blocks == lastBlockCount)
-            secondsSinceBlock = juce::jmin (secondsCap, secondsSinceBlock + dt);
-        else
-        {
-            lastBlockCount = blocks;
-            secondsSinceBlock = 0.0f;
-        }
+    hostActivity.observe (blocks, requests, dt);
 
-        if (requests == lastRequestCount)
-            secondsSinceRequest = juce::jmin (secondsCap, secondsSinceRequest + dt);
-        else
-        {
-            lastRequestCount = requests;
-            secondsSinceRequest = 0.0f;
-        }
-    }
-
-    const auto silence = juce::jmin (secondsSinceBlock, secondsSinceRequest);
-
-    // A preview the host is not processing is cancelled rather than left to
-    // burst out when the host resumes.
-    if (playing && silence > cancelDelay)
+    if (hostActivity.shouldCancelPreview (playing))
         processorRef.engine.stop();
 
     if (deviceNotice != nullptr)
@@ -341,7 +306,7 @@ int VantorChordsEditor::advance (float dt)
 
     // The Standalone's own sound answers the question the hint is for.
     const auto soundsHere = processorRef.isStandalone() && processorRef.soundOn();
-    hostHint.shown.target = ! soundsHere && silence > hintDelay && (playing || secondsSinceRequest < hintHold) ? 1.0f : 0.0f;
+    hostHint.shown.target = ! soundsHere && hostActivity.shouldShowHint (playing) ? 1.0f : 0.0f;
 
     return tickTree (*this, dt);
 }
@@ -462,7 +427,7 @@ juce::Component& VantorChordsEditor::focusHome()
 void VantorChordsEditor::visibilityChanged()
 {
     // The next frame uses a nominal step instead of the time spent hidden.
-    lastFrameTime = -1.0;
+    frameClock.restart();
 }
 
 void VantorChordsEditor::installCallbacks()

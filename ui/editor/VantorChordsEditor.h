@@ -4,8 +4,10 @@
 #include "ui/editor/DeviceNotice.h"
 #include "ui/editor/EditorSizeCorner.h"
 #include "ui/editor/EditorSizeLimits.h"
+#include "ui/editor/FrameClock.h"
 #include "ui/editor/HeardChordReadout.h"
 #include "ui/editor/HeaderBar.h"
+#include "ui/editor/HostActivityWatch.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
 #include "ui/editor/StandaloneWindowScale.h"
@@ -20,8 +22,6 @@
 #include "ui/widgets/ReadingOrderFocusTraverser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <cstdint>
 
 class VantorChordsProcessor;
 
@@ -161,15 +161,10 @@ private:
     /** Where the keyboard focus goes after a click on something that does not take it. */
     juce::Component& focusHome();
 
-    bool hintPrimed = false;
-    int32_t lastBlockCount = 0;
-    uint64_t lastRequestCount = 0;
-    float secondsSinceBlock = 0.0f;
-    float secondsSinceRequest = 1000000.0f;
-    double lastFrameTime = -1.0;
+    HostActivityWatch hostActivity;
     float editorScale = 1.0f;
     bool applyingScale = false;
-    juce::VBlankAttachment vblank;
+    FrameClock frameClock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorChordsEditor)
 };
