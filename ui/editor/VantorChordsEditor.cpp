@@ -7,7 +7,6 @@
 #include "ui/widgets/EditorSizeMenu.h"
 #include "ui/widgets/PixelScale.h"
 
-#include <cmath>
 
 namespace
 {
@@ -36,6 +35,7 @@ int tickTree (juce::Component& root, float dt)
 VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       processorRef (owner),
+      scaling (*this, owner.editorSizePercent, editorWidth, editorHeight, minScale, maxScale),
       header (owner),
       pads (owner),
       voicing (owner),
@@ -69,7 +69,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
         deviceNotice = std::make_unique<DeviceNotice>();
         deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
         content.addChildComponent (*deviceNotice);
-        windowScale = std::make_unique<StandaloneWindowScale>();
+        scaling.followWindowFrame();
     }
     content.addChildComponent (importPrompt);
     content.addAndMakeVisible (focusRing);
@@ -90,9 +90,9 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
 
     // Any size from 75 % to 200 % of the design, in its shape; hosts that
     // resize plug-in windows read these limits.
-    setConstrainer (&sizeLimits);
+    setConstrainer (&scaling.limits());
     setResizable (true, false);
-    setEditorScale (initialScale());
+    setEditorScale (scaling.initialScale());
 
     // Records the counters, applies the first-tick snaps and publishes every
     // property before the first paint.
@@ -152,48 +152,26 @@ void VantorChordsEditor::resized()
 {
     // A size from the corner or the host: the design fills the window's width
     // or height, whichever is shorter for its shape.
-    if (! applyingScale)
-    {
-        const auto fitted = scaleForSize();
-        if (fitted != editorScale)
-        {
-            editorScale = fitted;
-            scaleChanged (true);
-        }
-    }
+    scaling.editorResized();
 
-    content.setTransform (juce::AffineTransform::scale (editorScale));
+    content.setTransform (juce::AffineTransform::scale (scaling.scale()));
     sizeCorner.setBounds (getWidth() - EditorSizeCorner::size, getHeight() - EditorSizeCorner::size,
                           EditorSizeCorner::size, EditorSizeCorner::size);
 }
 
-float VantorChordsEditor::scaleForSize() const
-{
-    const auto fit = juce::jmin ((float) getWidth() / (float) editorWidth, (float) getHeight() / (float) editorHeight);
-    return juce::jlimit (minScale, maxScale, fit);
-}
-
 void VantorChordsEditor::setEditorScale (float scale)
 {
-    const auto clamped = std::isfinite (scale) ? juce::jlimit (minScale, maxScale, scale) : 1.0f;
-    {
-        const juce::ScopedValueSetter<bool> applying (applyingScale, true);
-        editorScale = clamped;
-        setSize (juce::roundToInt ((float) editorWidth * clamped), juce::roundToInt ((float) editorHeight * clamped));
-        resized(); // the transform follows even when the rounded size is the same
-    }
-    scaleChanged (false);
+    scaling.setScale (scale);
 }
 
 float VantorChordsEditor::getEditorScale() const
 {
-    return editorScale;
+    return scaling.scale();
 }
 
 void VantorChordsEditor::chooseEditorScale (float scale)
 {
-    setEditorScale (scale);
-    sizeSettings.setLastPercent (juce::roundToInt (editorScale * 100.0f));
+    scaling.chooseScale (scale);
 }
 
 void VantorChordsEditor::showSizeMenu()
@@ -203,25 +181,11 @@ void VantorChordsEditor::showSizeMenu()
         return;
 
     juce::Component::SafePointer<VantorChordsEditor> safeThis (this);
-    EditorSizeMenu::show (header.wordmark, content, juce::roundToInt (editorScale * 100.0f), [safeThis] (int percent)
+    EditorSizeMenu::show (header.wordmark, content, juce::roundToInt (scaling.scale() * 100.0f), [safeThis] (int percent)
                           {
                               if (safeThis != nullptr)
                                   safeThis->chooseEditorScale ((float) percent / 100.0f);
                           });
-}
-
-void VantorChordsEditor::scaleChanged (bool chosenByUser)
-{
-    const auto percent = juce::roundToInt (editorScale * 100.0f);
-    processorRef.editorSizePercent = percent;
-    if (chosenByUser)
-        sizeSettings.setLastPercent (percent);
-}
-
-float VantorChordsEditor::initialScale() const
-{
-    const auto saved = processorRef.editorSizePercent.load();
-    return (float) (saved > 0 ? saved : sizeSettings.lastPercent()) / 100.0f;
 }
 
 void VantorChordsEditor::layOutContent()
@@ -277,17 +241,8 @@ void VantorChordsEditor::layOutContent()
 int VantorChordsEditor::frameCallback (double timestampSeconds)
 {
     const auto dt = frameClock.step (timestampSeconds);
-    scaleWindowFrame();
+    scaling.scaleWindowFrame();
     return advance (dt);
-}
-
-void VantorChordsEditor::scaleWindowFrame()
-{
-    if (windowScale == nullptr)
-        return;
-    // The frame's change squeezes the editor for a moment: no size from the user.
-    const juce::ScopedValueSetter<bool> applying (applyingScale, true);
-    windowScale->update (*this, editorScale);
 }
 
 int VantorChordsEditor::advance (float dt)
@@ -453,7 +408,7 @@ void VantorChordsEditor::installCallbacks()
 
 void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    followSavedSize();
+    scaling.followSavedSize();
     pads.refresh (true);
     strip.refresh();
     if (standaloneBar != nullptr)
@@ -466,17 +421,6 @@ void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
         voicing.attachVoicing();
     }
     voicing.updateOverrideUi();
-}
-
-void VantorChordsEditor::followSavedSize()
-{
-    // A project loaded while the editor is open brings its size; one saved
-    // without a size keeps the editor's.
-    const auto saved = processorRef.editorSizePercent.load();
-    if (saved == 0)
-        processorRef.editorSizePercent = juce::roundToInt (editorScale * 100.0f);
-    else if (saved != juce::roundToInt (editorScale * 100.0f))
-        setEditorScale ((float) saved / 100.0f);
 }
 
 bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,

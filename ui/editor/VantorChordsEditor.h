@@ -1,16 +1,14 @@
 #pragma once
 
-#include "plugin/EditorSizeSettings.h"
 #include "ui/editor/DeviceNotice.h"
 #include "ui/editor/EditorSizeCorner.h"
-#include "ui/editor/EditorSizeLimits.h"
+#include "ui/editor/EditorScaling.h"
 #include "ui/editor/FrameClock.h"
 #include "ui/editor/HeardChordReadout.h"
 #include "ui/editor/HeaderBar.h"
 #include "ui/editor/HostActivityWatch.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
-#include "ui/editor/StandaloneWindowScale.h"
 #include "ui/library/LibraryDrawer.h"
 #include "ui/pads/PadGrid.h"
 #include "ui/panels/StylePanel.h"
@@ -111,8 +109,7 @@ private:
     VantorChordsProcessor& processorRef;
     // Shared by all open editors, and JUCE's default while any is open.
     juce::SharedResourcePointer<ChordLookAndFeel> lookAndFeel;
-    EditorSizeSettings sizeSettings;
-    EditorSizeLimits sizeLimits { editorWidth, editorHeight, minScale, maxScale };
+    EditorScaling scaling;
 
 public:
     /** The views' parent, scaled with the editor's size. Components placed
@@ -131,10 +128,9 @@ public:
     HeardChordReadout heardChord;
     std::unique_ptr<StandaloneBar> standaloneBar; // the Standalone app only
     std::unique_ptr<DeviceNotice> deviceNotice;   // the Standalone app only
-    std::unique_ptr<StandaloneWindowScale> windowScale; // the Standalone app only
     MidiDropPrompt importPrompt;                  // a MIDI file's chords, offered
     FocusRing focusRing { *this };
-    EditorSizeCorner sizeCorner { *this, sizeLimits };
+    EditorSizeCorner sizeCorner { *this, scaling.limits() };
 
 private:
     /** Steps 2 onwards of a frame: everything after the dt bookkeeping. */
@@ -142,15 +138,6 @@ private:
 
     void installCallbacks();
     void layOutContent();
-    /** The scale the editor's current size shows the design at. */
-    float scaleForSize() const;
-    /** The project (and, for the user's own choice, new editors) take a new scale. */
-    void scaleChanged (bool chosenByUser);
-    /** The size a project saved (or the last one chosen) for a new editor. */
-    float initialScale() const;
-    /** The Standalone's window frame takes the editor's scale. */
-    void scaleWindowFrame();
-    void followSavedSize();
     void libraryToggled (bool open);
     void closeLibrary();
     void endLibraryPreview();
@@ -162,8 +149,6 @@ private:
     juce::Component& focusHome();
 
     HostActivityWatch hostActivity;
-    float editorScale = 1.0f;
-    bool applyingScale = false;
     FrameClock frameClock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorChordsEditor)
