@@ -45,6 +45,8 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
       hostHint (owner.wrapperType),
       heardChord (owner),
       importPrompt (owner),
+      keyHandling (*this, strip, library,
+                   { [this] { return dismissDeviceNotice(); }, [this] { undo(); }, [this] { redo(); } }),
       frameClock (*this, [this] (double timestampSeconds) { frameCallback (timestampSeconds); })
 {
     // The children exist before the look-and-feel arrives, so all inherit it.
@@ -84,8 +86,6 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     // the editor itself and the window around it (the Standalone's Options)
     // are no stops.
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
-    // Sees every click inside, to give the focus back from a control (mouseUp).
-    addMouseListener (this, true);
     processorRef.changeBroadcaster.addChangeListener (this);
 
     // Any size from 75 % to 200 % of the design, in its shape; hosts that
@@ -268,68 +268,15 @@ int VantorChordsEditor::advance (float dt)
 
 bool VantorChordsEditor::keyPressed (const juce::KeyPress& key)
 {
-    // Keys typed into a text box are its own, Ctrl+Z included.
-    if (isTextBoxFocused())
+    return keyHandling.keyPressed (key);
+}
+
+bool VantorChordsEditor::dismissDeviceNotice()
+{
+    if (deviceNotice == nullptr || ! deviceNotice->isVisible())
         return false;
-
-    if (key == juce::KeyPress::escapeKey && deviceNotice != nullptr && deviceNotice->isVisible())
-    {
-        deviceNotice->dismiss();
-        return true;
-    }
-
-    if (handleHistoryKey (key))
-        return true;
-
-    if (strip.handleChordEditorKey (key))
-        return true;
-
-    if (isLibraryOpen())
-        return library.handleKey (key);
-
-    const auto mods = key.getModifiers();
-    const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
-    const auto code = key.getKeyCode();
-    if (code == juce::KeyPress::escapeKey && plain)
-    {
-        if (strip.selectedIndex < 0)
-            return false;
-        strip.setSelected (-1);
-        return true;
-    }
-
-    if (code == juce::KeyPress::spaceKey && plain)
-    {
-        // As the play button; an empty strip leaves Space to the host.
-        if (! strip.playButton.isEnabled() || ! strip.playButton.onClick)
-            return false;
-        strip.playButton.onClick();
-        return true;
-    }
-
-    return strip.handleKey (key);
-}
-
-bool VantorChordsEditor::handleHistoryKey (const juce::KeyPress& key)
-{
-    using juce::ModifierKeys;
-    if (key == juce::KeyPress ('z', ModifierKeys::commandModifier, 0))
-    {
-        undo();
-        return true;
-    }
-    if (key == juce::KeyPress ('z', ModifierKeys::commandModifier | ModifierKeys::shiftModifier, 0)
-        || key == juce::KeyPress ('y', ModifierKeys::commandModifier, 0))
-    {
-        redo();
-        return true;
-    }
-    return false;
-}
-
-bool VantorChordsEditor::isTextBoxFocused() const
-{
-    return dynamic_cast<juce::TextEditor*> (getCurrentlyFocusedComponent()) != nullptr;
+    deviceNotice->dismiss();
+    return true;
 }
 
 bool VantorChordsEditor::undo()
@@ -358,27 +305,6 @@ bool VantorChordsEditor::stepHistory (bool forward)
     return true;
 }
 
-void VantorChordsEditor::mouseUp (const juce::MouseEvent& e)
-{
-    // A control that takes the focus from clicks (a text box) keeps it;
-    // anything else hands it back, so no control keeps an unseen focus that
-    // Return or Space would act on. On the release, after the clicked
-    // control has done its part: nothing a focus change sets off can come
-    // between a press and its release.
-    for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
-        if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
-            return;
-
-    auto& home = focusHome();
-    if (home.isShowing() && ! home.hasKeyboardFocus (false))
-        home.grabKeyboardFocus();
-}
-
-juce::Component& VantorChordsEditor::focusHome()
-{
-    return isLibraryOpen() ? static_cast<juce::Component&> (library) : *this;
-}
-
 void VantorChordsEditor::visibilityChanged()
 {
     // The next frame uses a nominal step instead of the time spent hidden.
@@ -403,7 +329,7 @@ void VantorChordsEditor::installCallbacks()
     strip.onExportKey = [this] { library.userActions().exportStrip(); };
     strip.onMidiFileDropped = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
     library.onImportFile = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
-    importPrompt.onClosed = [this] { focusHome().grabKeyboardFocus(); };
+    importPrompt.onClosed = [this] { keyHandling.focusHome().grabKeyboardFocus(); };
 }
 
 void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -2,6 +2,7 @@
 
 #include "ui/editor/DeviceNotice.h"
 #include "ui/editor/EditorSizeCorner.h"
+#include "ui/editor/EditorKeys.h"
 #include "ui/editor/EditorScaling.h"
 #include "ui/editor/FrameClock.h"
 #include "ui/editor/HeardChordReadout.h"
@@ -56,7 +57,6 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
     void visibilityChanged() override;
-    void mouseUp (const juce::MouseEvent& e) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
@@ -77,6 +77,9 @@ public:
 
     /** Opens the menu of sizes under the wordmark (what a click on it does). */
     void showSizeMenu();
+
+    /** The keys and the focus's resting place (which also sees every click). */
+    EditorKeys& keys() { return keyHandling; }
 
     /** Whether the library drawer is open. */
     bool isLibraryOpen() const;
@@ -140,14 +143,12 @@ private:
     void layOutContent();
     void libraryToggled (bool open);
     void closeLibrary();
+    /** Escape's first job: the Standalone's device notice, when it shows. */
+    bool dismissDeviceNotice();
     void endLibraryPreview();
     bool stepHistory (bool forward);
-    bool handleHistoryKey (const juce::KeyPress& key);
-    bool isTextBoxFocused() const;
 
-    /** Where the keyboard focus goes after a click on something that does not take it. */
-    juce::Component& focusHome();
-
+    EditorKeys keyHandling;
     HostActivityWatch hostActivity;
     FrameClock frameClock;
 
