@@ -5,7 +5,6 @@
 #include "ui/anim/Animated.h"
 #include "ui/theme/Theme.h"
 #include "ui/widgets/EditorSizeMenu.h"
-#include "ui/widgets/PixelScale.h"
 
 
 namespace
@@ -47,6 +46,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
       importPrompt (owner),
       keyHandling (*this, strip, library,
                    { [this] { return dismissDeviceNotice(); }, [this] { undo(); }, [this] { redo(); } }),
+      drawerToggle (*this, content, header, library, owner),
       frameClock (*this, [this] (double timestampSeconds) { frameCallback (timestampSeconds); })
 {
     // The children exist before the look-and-feel arrives, so all inherit it.
@@ -319,13 +319,13 @@ void VantorChordsEditor::installCallbacks()
         pads.followSelection (index);
     };
     voicing.onChanged = [this] { strip.refresh(); };
-    header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
+    header.onLibraryToggled = [this] (bool open) { drawerToggle.toggled (open); };
     header.onUndo = [this] { undo(); };
     header.onRedo = [this] { redo(); };
     header.onSizeMenu = [this] { showSizeMenu(); };
-    library.onClose = [this] { closeLibrary(); };
+    library.onClose = [this] { drawerToggle.close(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
-    strip.onBeforePlay = [this] { endLibraryPreview(); };
+    strip.onBeforePlay = [this] { drawerToggle.endPreview(); };
     strip.onExportKey = [this] { library.userActions().exportStrip(); };
     strip.onMidiFileDropped = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
     library.onImportFile = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
@@ -360,48 +360,4 @@ bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragA
 bool VantorChordsEditor::isLibraryOpen() const
 {
     return library.isOpen();
-}
-
-void VantorChordsEditor::libraryToggled (bool open)
-{
-    header.libraryButton.setToggleState (open, juce::dontSendNotification);
-    if (open == isLibraryOpen())
-        return;
-
-    if (! open)
-    {
-        library.setOpen (false, {});
-        if (isShowing())
-            grabKeyboardFocus();
-        return;
-    }
-
-    // The drawer's backdrop is what it covers, taken without the drawer, at
-    // the pixels the window shows it with.
-    const auto wasVisible = library.isVisible();
-    library.setVisible (false);
-    const auto pixelScale = PixelScale::of (content);
-    const auto backdrop = content.createComponentSnapshot (library.getBounds(), true, pixelScale);
-    library.setVisible (wasVisible);
-    library.setOpen (true, backdrop, pixelScale);
-}
-
-void VantorChordsEditor::closeLibrary()
-{
-    header.libraryButton.setToggleState (false, juce::dontSendNotification);
-    if (isLibraryOpen())
-        library.setOpen (false, {});
-    if (isShowing())
-        grabKeyboardFocus();
-}
-
-void VantorChordsEditor::endLibraryPreview()
-{
-    // Ends the drawer's preview the way the drawer itself does, so that the
-    // strip's own playback starts from a sequence of its own.
-    if (library.previewEntry == nullptr)
-        return;
-    library.previewEntry = nullptr;
-    processorRef.engine.stop();
-    processorRef.stripChanged();
 }

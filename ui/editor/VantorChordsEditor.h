@@ -2,6 +2,7 @@
 
 #include "ui/editor/DeviceNotice.h"
 #include "ui/editor/EditorSizeCorner.h"
+#include "ui/editor/DrawerToggle.h"
 #include "ui/editor/EditorKeys.h"
 #include "ui/editor/EditorScaling.h"
 #include "ui/editor/FrameClock.h"
@@ -141,14 +142,12 @@ private:
 
     void installCallbacks();
     void layOutContent();
-    void libraryToggled (bool open);
-    void closeLibrary();
     /** Escape's first job: the Standalone's device notice, when it shows. */
     bool dismissDeviceNotice();
-    void endLibraryPreview();
     bool stepHistory (bool forward);
 
     EditorKeys keyHandling;
+    DrawerToggle drawerToggle;
     HostActivityWatch hostActivity;
     FrameClock frameClock;
 
