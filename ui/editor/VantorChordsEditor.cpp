@@ -5,18 +5,10 @@
 #include "ui/anim/Animated.h"
 #include "ui/theme/Theme.h"
 #include "ui/widgets/EditorSizeMenu.h"
-#include "ui/widgets/PixelScale.h"
 
-#include <cmath>
 
 namespace
 {
-constexpr float maxFrameStep = 0.1f;       // a stall never jumps animations further
-constexpr double firstFrameStep = 1.0 / 60.0;
-constexpr float secondsCap = 1000000.0f;
-constexpr float hintDelay = 0.25f;         // silence after a request before the hint shows
-constexpr float cancelDelay = 0.5f;        // silence before a playing preview is cancelled
-constexpr float hintHold = 3.0f;           // the hint stays this long after the last request
 constexpr int headerHeight = 56;
 constexpr int stripHeight = 88;
 
@@ -42,6 +34,7 @@ int tickTree (juce::Component& root, float dt)
 VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       processorRef (owner),
+      scaling (*this, owner.editorSizePercent, editorWidth, editorHeight, minScale, maxScale),
       header (owner),
       pads (owner),
       voicing (owner),
@@ -51,7 +44,10 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
       hostHint (owner.wrapperType),
       heardChord (owner),
       importPrompt (owner),
-      vblank (this, [this] { frameCallback (juce::Time::getMillisecondCounterHiRes() * 0.001); })
+      keyHandling (*this, strip, library,
+                   { [this] { return dismissDeviceNotice(); }, [this] { undo(); }, [this] { redo(); } }),
+      drawerToggle (*this, content, header, library, owner),
+      frameClock (*this, [this] (double timestampSeconds) { frameCallback (timestampSeconds); })
 {
     // The children exist before the look-and-feel arrives, so all inherit it.
     setLookAndFeel (&lookAndFeel.get());
@@ -75,7 +71,7 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
         deviceNotice = std::make_unique<DeviceNotice>();
         deviceNotice->onOpenSettings = [this] { if (processorRef.openAudioSettings) processorRef.openAudioSettings(); };
         content.addChildComponent (*deviceNotice);
-        windowScale = std::make_unique<StandaloneWindowScale>();
+        scaling.followWindowFrame();
     }
     content.addChildComponent (importPrompt);
     content.addAndMakeVisible (focusRing);
@@ -90,15 +86,13 @@ VantorChordsEditor::VantorChordsEditor (VantorChordsProcessor& owner)
     // the editor itself and the window around it (the Standalone's Options)
     // are no stops.
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
-    // Sees every click inside, to give the focus back from a control (mouseUp).
-    addMouseListener (this, true);
     processorRef.changeBroadcaster.addChangeListener (this);
 
     // Any size from 75 % to 200 % of the design, in its shape; hosts that
     // resize plug-in windows read these limits.
-    setConstrainer (&sizeLimits);
+    setConstrainer (&scaling.limits());
     setResizable (true, false);
-    setEditorScale (initialScale());
+    setEditorScale (scaling.initialScale());
 
     // Records the counters, applies the first-tick snaps and publishes every
     // property before the first paint.
@@ -158,48 +152,26 @@ void VantorChordsEditor::resized()
 {
     // A size from the corner or the host: the design fills the window's width
     // or height, whichever is shorter for its shape.
-    if (! applyingScale)
-    {
-        const auto fitted = scaleForSize();
-        if (fitted != editorScale)
-        {
-            editorScale = fitted;
-            scaleChanged (true);
-        }
-    }
+    scaling.editorResized();
 
-    content.setTransform (juce::AffineTransform::scale (editorScale));
+    content.setTransform (juce::AffineTransform::scale (scaling.scale()));
     sizeCorner.setBounds (getWidth() - EditorSizeCorner::size, getHeight() - EditorSizeCorner::size,
                           EditorSizeCorner::size, EditorSizeCorner::size);
 }
 
-float VantorChordsEditor::scaleForSize() const
-{
-    const auto fit = juce::jmin ((float) getWidth() / (float) editorWidth, (float) getHeight() / (float) editorHeight);
-    return juce::jlimit (minScale, maxScale, fit);
-}
-
 void VantorChordsEditor::setEditorScale (float scale)
 {
-    const auto clamped = std::isfinite (scale) ? juce::jlimit (minScale, maxScale, scale) : 1.0f;
-    {
-        const juce::ScopedValueSetter<bool> applying (applyingScale, true);
-        editorScale = clamped;
-        setSize (juce::roundToInt ((float) editorWidth * clamped), juce::roundToInt ((float) editorHeight * clamped));
-        resized(); // the transform follows even when the rounded size is the same
-    }
-    scaleChanged (false);
+    scaling.setScale (scale);
 }
 
 float VantorChordsEditor::getEditorScale() const
 {
-    return editorScale;
+    return scaling.scale();
 }
 
 void VantorChordsEditor::chooseEditorScale (float scale)
 {
-    setEditorScale (scale);
-    sizeSettings.setLastPercent (juce::roundToInt (editorScale * 100.0f));
+    scaling.chooseScale (scale);
 }
 
 void VantorChordsEditor::showSizeMenu()
@@ -209,25 +181,11 @@ void VantorChordsEditor::showSizeMenu()
         return;
 
     juce::Component::SafePointer<VantorChordsEditor> safeThis (this);
-    EditorSizeMenu::show (header.wordmark, content, juce::roundToInt (editorScale * 100.0f), [safeThis] (int percent)
+    EditorSizeMenu::show (header.wordmark, content, juce::roundToInt (scaling.scale() * 100.0f), [safeThis] (int percent)
                           {
                               if (safeThis != nullptr)
                                   safeThis->chooseEditorScale ((float) percent / 100.0f);
                           });
-}
-
-void VantorChordsEditor::scaleChanged (bool chosenByUser)
-{
-    const auto percent = juce::roundToInt (editorScale * 100.0f);
-    processorRef.editorSizePercent = percent;
-    if (chosenByUser)
-        sizeSettings.setLastPercent (percent);
-}
-
-float VantorChordsEditor::initialScale() const
-{
-    const auto saved = processorRef.editorSizePercent.load();
-    return (float) (saved > 0 ? saved : sizeSettings.lastPercent()) / 100.0f;
 }
 
 void VantorChordsEditor::layOutContent()
@@ -282,20 +240,9 @@ void VantorChordsEditor::layOutContent()
 
 int VantorChordsEditor::frameCallback (double timestampSeconds)
 {
-    auto dt = lastFrameTime < 0.0 ? firstFrameStep : timestampSeconds - lastFrameTime;
-    dt = juce::jlimit (0.0, (double) maxFrameStep, dt);
-    lastFrameTime = timestampSeconds;
-    scaleWindowFrame();
-    return advance ((float) dt);
-}
-
-void VantorChordsEditor::scaleWindowFrame()
-{
-    if (windowScale == nullptr)
-        return;
-    // The frame's change squeezes the editor for a moment: no size from the user.
-    const juce::ScopedValueSetter<bool> applying (applyingScale, true);
-    windowScale->update (*this, editorScale);
+    const auto dt = frameClock.step (timestampSeconds);
+    scaling.scaleWindowFrame();
+    return advance (dt);
 }
 
 int VantorChordsEditor::advance (float dt)
@@ -304,36 +251,9 @@ int VantorChordsEditor::advance (float dt)
     const auto requests = processorRef.engine.previewRequestCount();
     const auto playing = processorRef.engine.isPlaying();
 
-    if (! hintPrimed)
-    {
-        hintPrimed = true;
-        lastBlockCount = blocks;
-        lastRequestCount = requests;
-    }
-    else
-    {
-        if (blocks == lastBlockCount)
-            secondsSinceBlock = juce::jmin (secondsCap, secondsSinceBlock + dt);
-        else
-        {
-            lastBlockCount = blocks;
-            secondsSinceBlock = 0.0f;
-        }
+    hostActivity.observe (blocks, requests, dt);
 
-        if (requests == lastRequestCount)
-            secondsSinceRequest = juce::jmin (secondsCap, secondsSinceRequest + dt);
-        else
-        {
-            lastRequestCount = requests;
-            secondsSinceRequest = 0.0f;
-        }
-    }
-
-    const auto silence = juce::jmin (secondsSinceBlock, secondsSinceRequest);
-
-    // A preview the host is not processing is cancelled rather than left to
-    // burst out when the host resumes.
-    if (playing && silence > cancelDelay)
+    if (hostActivity.shouldCancelPreview (playing))
         processorRef.engine.stop();
 
     if (deviceNotice != nullptr)
@@ -341,75 +261,22 @@ int VantorChordsEditor::advance (float dt)
 
     // The Standalone's own sound answers the question the hint is for.
     const auto soundsHere = processorRef.isStandalone() && processorRef.soundOn();
-    hostHint.shown.target = ! soundsHere && silence > hintDelay && (playing || secondsSinceRequest < hintHold) ? 1.0f : 0.0f;
+    hostHint.shown.target = ! soundsHere && hostActivity.shouldShowHint (playing) ? 1.0f : 0.0f;
 
     return tickTree (*this, dt);
 }
 
 bool VantorChordsEditor::keyPressed (const juce::KeyPress& key)
 {
-    // Keys typed into a text box are its own, Ctrl+Z included.
-    if (isTextBoxFocused())
+    return keyHandling.keyPressed (key);
+}
+
+bool VantorChordsEditor::dismissDeviceNotice()
+{
+    if (deviceNotice == nullptr || ! deviceNotice->isVisible())
         return false;
-
-    if (key == juce::KeyPress::escapeKey && deviceNotice != nullptr && deviceNotice->isVisible())
-    {
-        deviceNotice->dismiss();
-        return true;
-    }
-
-    if (handleHistoryKey (key))
-        return true;
-
-    if (strip.handleChordEditorKey (key))
-        return true;
-
-    if (isLibraryOpen())
-        return library.handleKey (key);
-
-    const auto mods = key.getModifiers();
-    const auto plain = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
-    const auto code = key.getKeyCode();
-    if (code == juce::KeyPress::escapeKey && plain)
-    {
-        if (strip.selectedIndex < 0)
-            return false;
-        strip.setSelected (-1);
-        return true;
-    }
-
-    if (code == juce::KeyPress::spaceKey && plain)
-    {
-        // As the play button; an empty strip leaves Space to the host.
-        if (! strip.playButton.isEnabled() || ! strip.playButton.onClick)
-            return false;
-        strip.playButton.onClick();
-        return true;
-    }
-
-    return strip.handleKey (key);
-}
-
-bool VantorChordsEditor::handleHistoryKey (const juce::KeyPress& key)
-{
-    using juce::ModifierKeys;
-    if (key == juce::KeyPress ('z', ModifierKeys::commandModifier, 0))
-    {
-        undo();
-        return true;
-    }
-    if (key == juce::KeyPress ('z', ModifierKeys::commandModifier | ModifierKeys::shiftModifier, 0)
-        || key == juce::KeyPress ('y', ModifierKeys::commandModifier, 0))
-    {
-        redo();
-        return true;
-    }
-    return false;
-}
-
-bool VantorChordsEditor::isTextBoxFocused() const
-{
-    return dynamic_cast<juce::TextEditor*> (getCurrentlyFocusedComponent()) != nullptr;
+    deviceNotice->dismiss();
+    return true;
 }
 
 bool VantorChordsEditor::undo()
@@ -438,31 +305,10 @@ bool VantorChordsEditor::stepHistory (bool forward)
     return true;
 }
 
-void VantorChordsEditor::mouseUp (const juce::MouseEvent& e)
-{
-    // A control that takes the focus from clicks (a text box) keeps it;
-    // anything else hands it back, so no control keeps an unseen focus that
-    // Return or Space would act on. On the release, after the clicked
-    // control has done its part: nothing a focus change sets off can come
-    // between a press and its release.
-    for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
-        if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
-            return;
-
-    auto& home = focusHome();
-    if (home.isShowing() && ! home.hasKeyboardFocus (false))
-        home.grabKeyboardFocus();
-}
-
-juce::Component& VantorChordsEditor::focusHome()
-{
-    return isLibraryOpen() ? static_cast<juce::Component&> (library) : *this;
-}
-
 void VantorChordsEditor::visibilityChanged()
 {
     // The next frame uses a nominal step instead of the time spent hidden.
-    lastFrameTime = -1.0;
+    frameClock.restart();
 }
 
 void VantorChordsEditor::installCallbacks()
@@ -473,22 +319,22 @@ void VantorChordsEditor::installCallbacks()
         pads.followSelection (index);
     };
     voicing.onChanged = [this] { strip.refresh(); };
-    header.onLibraryToggled = [this] (bool open) { libraryToggled (open); };
+    header.onLibraryToggled = [this] (bool open) { drawerToggle.toggled (open); };
     header.onUndo = [this] { undo(); };
     header.onRedo = [this] { redo(); };
     header.onSizeMenu = [this] { showSizeMenu(); };
-    library.onClose = [this] { closeLibrary(); };
+    library.onClose = [this] { drawerToggle.close(); };
     strip.isOtherPreviewActive = [this] { return library.previewEntry != nullptr; };
-    strip.onBeforePlay = [this] { endLibraryPreview(); };
+    strip.onBeforePlay = [this] { drawerToggle.endPreview(); };
     strip.onExportKey = [this] { library.userActions().exportStrip(); };
     strip.onMidiFileDropped = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
     library.onImportFile = [this] (const juce::File& file) { importPrompt.open (file); importPrompt.grabKeyboardFocus(); };
-    importPrompt.onClosed = [this] { focusHome().grabKeyboardFocus(); };
+    importPrompt.onClosed = [this] { keyHandling.focusHome().grabKeyboardFocus(); };
 }
 
 void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    followSavedSize();
+    scaling.followSavedSize();
     pads.refresh (true);
     strip.refresh();
     if (standaloneBar != nullptr)
@@ -503,17 +349,6 @@ void VantorChordsEditor::changeListenerCallback (juce::ChangeBroadcaster*)
     voicing.updateOverrideUi();
 }
 
-void VantorChordsEditor::followSavedSize()
-{
-    // A project loaded while the editor is open brings its size; one saved
-    // without a size keeps the editor's.
-    const auto saved = processorRef.editorSizePercent.load();
-    if (saved == 0)
-        processorRef.editorSizePercent = juce::roundToInt (editorScale * 100.0f);
-    else if (saved != juce::roundToInt (editorScale * 100.0f))
-        setEditorScale ((float) saved / 100.0f);
-}
-
 bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
                                                                 juce::StringArray& files, bool& canMoveFiles)
 {
@@ -525,48 +360,4 @@ bool VantorChordsEditor::shouldDropFilesWhenDraggedExternally (const juce::DragA
 bool VantorChordsEditor::isLibraryOpen() const
 {
     return library.isOpen();
-}
-
-void VantorChordsEditor::libraryToggled (bool open)
-{
-    header.libraryButton.setToggleState (open, juce::dontSendNotification);
-    if (open == isLibraryOpen())
-        return;
-
-    if (! open)
-    {
-        library.setOpen (false, {});
-        if (isShowing())
-            grabKeyboardFocus();
-        return;
-    }
-
-    // The drawer's backdrop is what it covers, taken without the drawer, at
-    // the pixels the window shows it with.
-    const auto wasVisible = library.isVisible();
-    library.setVisible (false);
-    const auto pixelScale = PixelScale::of (content);
-    const auto backdrop = content.createComponentSnapshot (library.getBounds(), true, pixelScale);
-    library.setVisible (wasVisible);
-    library.setOpen (true, backdrop, pixelScale);
-}
-
-void VantorChordsEditor::closeLibrary()
-{
-    header.libraryButton.setToggleState (false, juce::dontSendNotification);
-    if (isLibraryOpen())
-        library.setOpen (false, {});
-    if (isShowing())
-        grabKeyboardFocus();
-}
-
-void VantorChordsEditor::endLibraryPreview()
-{
-    // Ends the drawer's preview the way the drawer itself does, so that the
-    // strip's own playback starts from a sequence of its own.
-    if (library.previewEntry == nullptr)
-        return;
-    library.previewEntry = nullptr;
-    processorRef.engine.stop();
-    processorRef.stripChanged();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "plugin/EditorSizeSettings.h"
 #include "ui/editor/DeviceNotice.h"
 #include "ui/editor/EditorSizeCorner.h"
-#include "ui/editor/EditorSizeLimits.h"
+#include "ui/editor/DrawerToggle.h"
+#include "ui/editor/EditorKeys.h"
+#include "ui/editor/EditorScaling.h"
+#include "ui/editor/FrameClock.h"
 #include "ui/editor/HeardChordReadout.h"
 #include "ui/editor/HeaderBar.h"
+#include "ui/editor/HostActivityWatch.h"
 #include "ui/editor/HostHint.h"
 #include "ui/editor/StandaloneBar.h"
-#include "ui/editor/StandaloneWindowScale.h"
 #include "ui/library/LibraryDrawer.h"
 #include "ui/pads/PadGrid.h"
 #include "ui/panels/StylePanel.h"
@@ -20,8 +22,6 @@
 #include "ui/widgets/ReadingOrderFocusTraverser.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <cstdint>
 
 class VantorChordsProcessor;
 
@@ -58,7 +58,6 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress& key) override;
     void visibilityChanged() override;
-    void mouseUp (const juce::MouseEvent& e) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
@@ -79,6 +78,9 @@ public:
 
     /** Opens the menu of sizes under the wordmark (what a click on it does). */
     void showSizeMenu();
+
+    /** The keys and the focus's resting place (which also sees every click). */
+    EditorKeys& keys() { return keyHandling; }
 
     /** Whether the library drawer is open. */
     bool isLibraryOpen() const;
@@ -111,8 +113,7 @@ private:
     VantorChordsProcessor& processorRef;
     // Shared by all open editors, and JUCE's default while any is open.
     juce::SharedResourcePointer<ChordLookAndFeel> lookAndFeel;
-    EditorSizeSettings sizeSettings;
-    EditorSizeLimits sizeLimits { editorWidth, editorHeight, minScale, maxScale };
+    EditorScaling scaling;
 
 public:
     /** The views' parent, scaled with the editor's size. Components placed
@@ -131,10 +132,9 @@ public:
     HeardChordReadout heardChord;
     std::unique_ptr<StandaloneBar> standaloneBar; // the Standalone app only
     std::unique_ptr<DeviceNotice> deviceNotice;   // the Standalone app only
-    std::unique_ptr<StandaloneWindowScale> windowScale; // the Standalone app only
     MidiDropPrompt importPrompt;                  // a MIDI file's chords, offered
     FocusRing focusRing { *this };
-    EditorSizeCorner sizeCorner { *this, sizeLimits };
+    EditorSizeCorner sizeCorner { *this, scaling.limits() };
 
 private:
     /** Steps 2 onwards of a frame: everything after the dt bookkeeping. */
@@ -142,34 +142,14 @@ private:
 
     void installCallbacks();
     void layOutContent();
-    /** The scale the editor's current size shows the design at. */
-    float scaleForSize() const;
-    /** The project (and, for the user's own choice, new editors) take a new scale. */
-    void scaleChanged (bool chosenByUser);
-    /** The size a project saved (or the last one chosen) for a new editor. */
-    float initialScale() const;
-    /** The Standalone's window frame takes the editor's scale. */
-    void scaleWindowFrame();
-    void followSavedSize();
-    void libraryToggled (bool open);
-    void closeLibrary();
-    void endLibraryPreview();
+    /** Escape's first job: the Standalone's device notice, when it shows. */
+    bool dismissDeviceNotice();
     bool stepHistory (bool forward);
-    bool handleHistoryKey (const juce::KeyPress& key);
-    bool isTextBoxFocused() const;
 
-    /** Where the keyboard focus goes after a click on something that does not take it. */
-    juce::Component& focusHome();
-
-    bool hintPrimed = false;
-    int32_t lastBlockCount = 0;
-    uint64_t lastRequestCount = 0;
-    float secondsSinceBlock = 0.0f;
-    float secondsSinceRequest = 1000000.0f;
-    double lastFrameTime = -1.0;
-    float editorScale = 1.0f;
-    bool applyingScale = false;
-    juce::VBlankAttachment vblank;
+    EditorKeys keyHandling;
+    DrawerToggle drawerToggle;
+    HostActivityWatch hostActivity;
+    FrameClock frameClock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorChordsEditor)
 };

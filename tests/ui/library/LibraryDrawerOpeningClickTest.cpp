@@ -45,7 +45,7 @@ TEST_F (DrawerInEditor, AClickWhileThePanelRisesIntoPlaceReachesTheRowUnderThePo
     EXPECT_EQ (released, pressed) << "the row moved under the pointer during the click";
     row->mouseUp (release);
     drawer.opening().presses().mouseUp (release);
-    editor->mouseUp (release);
+    editor->keys().mouseUp (release);
 
     processor.changeBroadcaster.dispatchPendingMessages();
     EXPECT_EQ (processor.strip, cb::toStrip (*entry)) << "the click loaded the row's progression";
