@@ -7,6 +7,7 @@
 #include "ui/anim/FadeText.h"
 #include "ui/library/ClickGesture.h"
 #include "ui/library/LibraryFilterList.h"
+#include "ui/library/LibraryImport.h"
 #include "ui/library/LibraryListModel.h"
 #include "ui/library/LibrarySearchBox.h"
 #include "ui/library/SaveProgressionPrompt.h"
@@ -184,10 +185,6 @@ public:
         saved row, highlights it, scrolls to it and says so in the status line. */
     void showSavedRow (const cb::LibraryEntry& saved);
 
-    /** Asks for a MIDI file to import and calls back with it (not at all
-        when cancelled). An open-mode juce::FileChooser unless replaced. */
-    std::function<void (std::function<void (const juce::File&)> chosen)> chooseImportFile;
-
     /** IMPORT chose a file: the editor offers its chords. */
     std::function<void (const juce::File&)> onImportFile;
 
@@ -204,7 +201,7 @@ public:
     SearchBox searchBox;
     AnimatedTextButton saveButton { "SAVE" };
     AnimatedTextButton exportButton { "EXPORT" };
-    AnimatedTextButton importButton { "IMPORT" };
+    LibraryImport importFlow { [this] (const juce::File& file) { if (onImportFile) onImportFile (file); } };
     juce::ListBox listBox;
     SaveProgressionPrompt prompt;
 
@@ -247,7 +244,6 @@ private:
 
     UserLibraryActions userLibraryActions { processor, prompt };
     std::unique_ptr<Opening> openingPart;
-    std::unique_ptr<juce::FileChooser> importChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
 };

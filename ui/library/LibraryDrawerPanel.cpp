@@ -59,7 +59,7 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
     const auto search = drawer.searchBox.getBounds();
     const auto list = drawer.listBox.getBounds();
     const auto countLeft = (float) std::max ({ search.getRight(), drawer.saveButton.getRight(), drawer.exportButton.getRight(),
-                                               drawer.importButton.getRight() }) + 12.0f;
+                                               drawer.importFlow.button.getRight() }) + 12.0f;
     const juce::Rectangle<float> countArea (countLeft, (float) search.getY(),
                                             juce::jmax (0.0f, (float) list.getRight() - 6.0f - countLeft), (float) search.getHeight());
     drawFittedFadeText (g, drawer.countLine, Theme::uiFont (12.0f, "Regular", 0.02f), countArea,
