@@ -135,7 +135,7 @@ void LibraryDrawer::resized()
     const auto searchH = juce::jmin (contentH, 32);
     layoutTopBar (rightX, rightW, searchH);
     const auto searchGap = juce::jmin (contentH - searchH, 10);
-    const auto statusH = status.isNotEmpty() ? juce::jmin (contentH - searchH - searchGap, statusHeight) : 0;
+    const auto statusH = statusLine.isShown() ? juce::jmin (contentH - searchH - searchGap, LibraryStatusLine::height) : 0;
     listBox.setBounds (rightX, 16 + searchH + searchGap, rightW, contentH - searchH - searchGap - statusH);
 
     prompt.setBounds (getLocalBounds());

@@ -10,6 +10,7 @@
 #include "ui/library/LibraryImport.h"
 #include "ui/library/LibraryListModel.h"
 #include "ui/library/LibrarySearchBox.h"
+#include "ui/library/LibraryStatusLine.h"
 #include "ui/library/SaveProgressionPrompt.h"
 #include "ui/library/UserLibraryActions.h"
 #include "ui/widgets/AnimatedTextButton.h"
@@ -95,7 +96,6 @@ public:
     static const juce::String dot;
 
     static constexpr int rowHeight = 52;
-    static constexpr int statusHeight = 22; // the line under the list for a notice or an error
 
     /** The genre list's items: the user's own first, then the built-in genres. */
     static std::vector<std::string> genreItems();
@@ -205,7 +205,7 @@ public:
     juce::ListBox listBox;
     SaveProgressionPrompt prompt;
 
-    juce::String status;                            // the line under the list
+    LibraryStatusLine statusLine;
 
     std::vector<const cb::LibraryEntry*> filtered;  // the user's (newest first), then library order
     const cb::LibraryEntry* loadedEntry = nullptr;  // while the strip still equals it

@@ -66,12 +66,12 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
                         juce::Justification::centredRight, Theme::dim);
 
     // A damaged file kept aside, or a save or export that failed.
-    if (drawer.status.isNotEmpty())
+    if (drawer.statusLine.isShown())
     {
         g.setColour (juce::Colour (0xffe0705a));
-        drawFitted (g, drawer.status, Theme::uiFont (11.5f, "Regular", 0.0f),
+        drawFitted (g, drawer.statusLine.text(), Theme::uiFont (11.5f, "Regular", 0.0f),
                     juce::Rectangle<float> ((float) list.getX() + 2.0f, (float) list.getBottom() + 4.0f,
-                                            (float) list.getWidth() - 4.0f, (float) LibraryDrawer::statusHeight - 4.0f),
+                                            (float) list.getWidth() - 4.0f, (float) LibraryStatusLine::height - 4.0f),
                     juce::Justification::centredLeft);
     }
 
