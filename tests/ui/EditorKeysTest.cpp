@@ -291,7 +291,7 @@ TEST_F (EditorKeysTest, TabGoesThroughTheControlsInReadingOrder)
     // The open library keeps Tab among its own controls.
     editor->header.libraryButton.setToggleState (true, juce::sendNotificationSync);
     const auto inLibrary = editor->library.createKeyboardFocusTraverser()->getAllComponents (&editor->library);
-    EXPECT_EQ (inLibrary, (std::vector<juce::Component*> { &editor->library.searchBox, &editor->library.importButton,
+    EXPECT_EQ (inLibrary, (std::vector<juce::Component*> { &editor->library.searchBox, &editor->library.importFlow.button,
                                                            &editor->library.listBox }));
 }
 

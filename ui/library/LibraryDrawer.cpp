@@ -71,7 +71,7 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
     panel.addAndMakeVisible (searchBox);
     panel.addAndMakeVisible (saveButton);
     panel.addAndMakeVisible (exportButton);
-    panel.addAndMakeVisible (importButton);
+    panel.addAndMakeVisible (importFlow.button);
     panel.addAndMakeVisible (listBox);
     addAndMakeVisible (panel);
     addChildComponent (prompt);
@@ -80,22 +80,6 @@ LibraryDrawer::LibraryDrawer (VantorChordsProcessor& owner)
     exportButton.setTitle ("Export the strip as a MIDI file");
     saveButton.onClick = [this] { userLibraryActions.askSave(); };
     exportButton.onClick = [this] { userLibraryActions.exportStrip(); };
-    importButton.setTitle ("Import the chords of a MIDI file");
-    importButton.onClick = [this]
-    {
-        if (chooseImportFile)
-            chooseImportFile ([this] (const juce::File& file) { if (onImportFile) onImportFile (file); });
-    };
-    chooseImportFile = [this] (std::function<void (const juce::File&)> chosen)
-    {
-        importChooser = std::make_unique<juce::FileChooser> ("Import the chords of a MIDI file", juce::File(), "*.mid;*.midi;*.smf");
-        const auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-        importChooser->launchAsync (chooserFlags, [chosen] (const juce::FileChooser& chooser)
-        {
-            if (const auto file = chooser.getResult(); file != juce::File())
-                chosen (file);
-        });
-    };
     openingPart = std::make_unique<Opening> (*this, panel);
     wireUserActions();
     setStatus (userLibraryActions.notice());
@@ -151,7 +135,7 @@ void LibraryDrawer::resized()
     const auto searchH = juce::jmin (contentH, 32);
     layoutTopBar (rightX, rightW, searchH);
     const auto searchGap = juce::jmin (contentH - searchH, 10);
-    const auto statusH = status.isNotEmpty() ? juce::jmin (contentH - searchH - searchGap, statusHeight) : 0;
+    const auto statusH = statusLine.isShown() ? juce::jmin (contentH - searchH - searchGap, LibraryStatusLine::height) : 0;
     listBox.setBounds (rightX, 16 + searchH + searchGap, rightW, contentH - searchH - searchGap - statusH);
 
     prompt.setBounds (getLocalBounds());
@@ -169,7 +153,7 @@ void LibraryDrawer::layoutTopBar (int x, int width, int height)
     saveButton.setBounds (x + searchW + actionGap, buttonY, juce::jmin (actionWidth, juce::jmax (0, width - searchW - actionGap)), buttonH);
     exportButton.setBounds (saveButton.getRight() + actionGap, buttonY,
                             juce::jmin (actionWidth, juce::jmax (0, x + width - saveButton.getRight() - actionGap)), buttonH);
-    importButton.setBounds (exportButton.getRight() + actionGap, buttonY,
+    importFlow.button.setBounds (exportButton.getRight() + actionGap, buttonY,
                             juce::jmin (actionWidth, juce::jmax (0, x + width - exportButton.getRight() - actionGap)), buttonH);
 }
 

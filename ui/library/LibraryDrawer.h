@@ -7,8 +7,10 @@
 #include "ui/anim/FadeText.h"
 #include "ui/library/ClickGesture.h"
 #include "ui/library/LibraryFilterList.h"
+#include "ui/library/LibraryImport.h"
 #include "ui/library/LibraryListModel.h"
 #include "ui/library/LibrarySearchBox.h"
+#include "ui/library/LibraryStatusLine.h"
 #include "ui/library/SaveProgressionPrompt.h"
 #include "ui/library/UserLibraryActions.h"
 #include "ui/widgets/AnimatedTextButton.h"
@@ -94,7 +96,6 @@ public:
     static const juce::String dot;
 
     static constexpr int rowHeight = 52;
-    static constexpr int statusHeight = 22; // the line under the list for a notice or an error
 
     /** The genre list's items: the user's own first, then the built-in genres. */
     static std::vector<std::string> genreItems();
@@ -184,10 +185,6 @@ public:
         saved row, highlights it, scrolls to it and says so in the status line. */
     void showSavedRow (const cb::LibraryEntry& saved);
 
-    /** Asks for a MIDI file to import and calls back with it (not at all
-        when cancelled). An open-mode juce::FileChooser unless replaced. */
-    std::function<void (std::function<void (const juce::File&)> chosen)> chooseImportFile;
-
     /** IMPORT chose a file: the editor offers its chords. */
     std::function<void (const juce::File&)> onImportFile;
 
@@ -204,11 +201,11 @@ public:
     SearchBox searchBox;
     AnimatedTextButton saveButton { "SAVE" };
     AnimatedTextButton exportButton { "EXPORT" };
-    AnimatedTextButton importButton { "IMPORT" };
+    LibraryImport importFlow { [this] (const juce::File& file) { if (onImportFile) onImportFile (file); } };
     juce::ListBox listBox;
     SaveProgressionPrompt prompt;
 
-    juce::String status;                            // the line under the list
+    LibraryStatusLine statusLine;
 
     std::vector<const cb::LibraryEntry*> filtered;  // the user's (newest first), then library order
     const cb::LibraryEntry* loadedEntry = nullptr;  // while the strip still equals it
@@ -247,7 +244,6 @@ private:
 
     UserLibraryActions userLibraryActions { processor, prompt };
     std::unique_ptr<Opening> openingPart;
-    std::unique_ptr<juce::FileChooser> importChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibraryDrawer)
 };

@@ -59,19 +59,19 @@ void LibraryDrawer::Panel::paint (juce::Graphics& g)
     const auto search = drawer.searchBox.getBounds();
     const auto list = drawer.listBox.getBounds();
     const auto countLeft = (float) std::max ({ search.getRight(), drawer.saveButton.getRight(), drawer.exportButton.getRight(),
-                                               drawer.importButton.getRight() }) + 12.0f;
+                                               drawer.importFlow.button.getRight() }) + 12.0f;
     const juce::Rectangle<float> countArea (countLeft, (float) search.getY(),
                                             juce::jmax (0.0f, (float) list.getRight() - 6.0f - countLeft), (float) search.getHeight());
     drawFittedFadeText (g, drawer.countLine, Theme::uiFont (12.0f, "Regular", 0.02f), countArea,
                         juce::Justification::centredRight, Theme::dim);
 
     // A damaged file kept aside, or a save or export that failed.
-    if (drawer.status.isNotEmpty())
+    if (drawer.statusLine.isShown())
     {
         g.setColour (juce::Colour (0xffe0705a));
-        drawFitted (g, drawer.status, Theme::uiFont (11.5f, "Regular", 0.0f),
+        drawFitted (g, drawer.statusLine.text(), Theme::uiFont (11.5f, "Regular", 0.0f),
                     juce::Rectangle<float> ((float) list.getX() + 2.0f, (float) list.getBottom() + 4.0f,
-                                            (float) list.getWidth() - 4.0f, (float) LibraryDrawer::statusHeight - 4.0f),
+                                            (float) list.getWidth() - 4.0f, (float) LibraryStatusLine::height - 4.0f),
                     juce::Justification::centredLeft);
     }
 

@@ -76,10 +76,9 @@ void LibraryDrawer::setStatus (const juce::String& text)
 {
     const auto notice = userLibraryActions.notice();
     const auto shown = text.isNotEmpty() ? text : notice;
-    if (shown == status)
+    if (! statusLine.show (shown))
         return;
 
-    status = shown;
     resized();
     panel.repaint();
 }

@@ -233,7 +233,7 @@ TEST_F (LibraryDrawerTest, LaysOutFiltersSearchAndListInsideThePanel)
     // SAVE, EXPORT and IMPORT after it, 8 px apart; the count line after them.
     EXPECT_EQ (drawer.saveButton.getBounds(), juce::Rectangle<int> (465, 18, 72, 28));
     EXPECT_EQ (drawer.exportButton.getBounds(), juce::Rectangle<int> (545, 18, 72, 28));
-    EXPECT_EQ (drawer.importButton.getBounds(), juce::Rectangle<int> (625, 18, 72, 28));
+    EXPECT_EQ (drawer.importFlow.button.getBounds(), juce::Rectangle<int> (625, 18, 72, 28));
     EXPECT_EQ (drawer.listBox.getBounds(), juce::Rectangle<int> (197, 58, 647, 314));
     EXPECT_EQ (drawer.listBox.getRowHeight(), LibraryDrawer::rowHeight);
 

@@ -294,7 +294,7 @@ TEST_F (LibraryDrawerUserLibraryTest, ADamagedFileIsReportedAndTheBuiltInLibrary
     drawer.userActions().useFile (file);
     open();
 
-    EXPECT_TRUE (drawer.status.contains ("could not be read")) << drawer.status;
+    EXPECT_TRUE (drawer.statusLine.text().contains ("could not be read")) << drawer.statusLine.text();
     EXPECT_EQ (drawer.filtered.size(), 220u);
     EXPECT_LT (drawer.listBox.getBottom(), drawer.panel.getHeight() - 16); // room for the line
     EXPECT_EQ (file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.damaged-*.json").size(), 1);
@@ -312,7 +312,7 @@ TEST_F (LibraryDrawerUserLibraryTest, ASaveThatCannotBeWrittenIsReportedAndKeeps
     EXPECT_TRUE (drawer.prompt.isVisible());
     EXPECT_TRUE (drawer.prompt.error.isNotEmpty());
     EXPECT_EQ (drawer.prompt.nameField.getText(), "Will it stay?");
-    EXPECT_TRUE (drawer.status.isNotEmpty());
+    EXPECT_TRUE (drawer.statusLine.text().isNotEmpty());
     EXPECT_EQ (processor.strip, builtStrip());
 }
 
@@ -337,7 +337,7 @@ TEST_F (LibraryDrawerUserLibraryTest, ExportWritesTheDragFileWhereTheUserChooses
     const auto dragFile = cb::exportMidi (processor.strip, processor.paramValues(), processor.seed, cb::ExportTarget::strip(),
                                           96.0, folder.getChildFile ("drag"));
     ASSERT_TRUE (dragFile.has_value());
-    EXPECT_EQ (drawer.status, "Exported to " + target.getFullPathName());
+    EXPECT_EQ (drawer.statusLine.text(), "Exported to " + target.getFullPathName());
     juce::MemoryBlock exported, dragged;
     ASSERT_TRUE (target.loadFileAsData (exported));
     ASSERT_TRUE (dragFile->loadFileAsData (dragged));
@@ -386,7 +386,7 @@ TEST_F (LibraryDrawerUserLibraryTest, ExportOffersAPlainNameAndSaysWhereTheFileW
 
         EXPECT_EQ (suggested.getFileName(), "Bm9-E7b9-F#7b9-G#dim-Bm7b5-G_B.mid");
         EXPECT_TRUE (target.existsAsFile());
-        EXPECT_EQ (drawer.status, "Exported to " + shown);
+        EXPECT_EQ (drawer.statusLine.text(), "Exported to " + shown);
     }
 }
 
@@ -424,7 +424,7 @@ TEST_F (LibraryDrawerUserLibraryTest, SaveShowsTheSavedRowEvenWithASearchActive)
         ASSERT_LT (row, (int) drawer.filtered.size());
         EXPECT_EQ (drawer.filtered[(size_t) row]->name, c.name);
         EXPECT_TRUE (drawer.filtered[(size_t) row]->isUsers());
-        EXPECT_EQ (drawer.status, juce::String ("Saved \"") + c.name + "\" to My progressions"
+        EXPECT_EQ (drawer.statusLine.text(), juce::String ("Saved \"") + c.name + "\" to My progressions"
                                       + (c.cleared ? ", filters cleared to show it." : "."));
         if (c.cleared)
         {
@@ -450,7 +450,7 @@ TEST_F (LibraryDrawerUserLibraryTest, EntriesThisVersionCannotReadAreNamedAndKep
     open();
 
     // The name first: the line under the list may be cut short.
-    EXPECT_TRUE (drawer.status.startsWith ("\"From a newer version\" (unknown scale \"Ryukyu\") could not be read")) << drawer.status;
+    EXPECT_TRUE (drawer.statusLine.text().startsWith ("\"From a newer version\" (unknown scale \"Ryukyu\") could not be read")) << drawer.statusLine.text();
     EXPECT_TRUE (damagedFilesIn (file.getParentDirectory()).isEmpty());
 
     selectGenre ("My progressions");
@@ -471,5 +471,5 @@ TEST_F (LibraryDrawerUserLibraryTest, EntriesThisVersionCannotReadAreNamedAndKep
     ASSERT_EQ (drawer.filtered.size(), 1u);
     EXPECT_EQ (drawer.filtered[0]->name, "Hand edited");
     EXPECT_TRUE (file.loadFileAsString().contains (newer));
-    EXPECT_TRUE (drawer.status.contains ("From a newer version")) << drawer.status;
+    EXPECT_TRUE (drawer.statusLine.text().contains ("From a newer version")) << drawer.statusLine.text();
 }

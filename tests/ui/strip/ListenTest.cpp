@@ -325,8 +325,8 @@ TEST_F (MidiDropTest, TheLibrarysImportOffersTheChosenFile)
     editor->header.libraryButton.setToggleState (true, juce::sendNotificationSync);
     run (0.5);
     auto& drawer = editor->library;
-    drawer.chooseImportFile = [this] (std::function<void (const juce::File&)> chosen) { chosen (file.getFile()); };
-    press (drawer.importButton);
+    drawer.importFlow.chooseFile = [this] (std::function<void (const juce::File&)> chosen) { chosen (file.getFile()); };
+    press (drawer.importFlow.button);
     ASSERT_TRUE (editor->importPrompt.isVisible());
     EXPECT_EQ (editor->importPrompt.title, "Import " + file.getFile().getFileName());
     press (editor->importPrompt.replaceButton);
