@@ -284,14 +284,9 @@ private:
     void stopCardAudition();
     void chordApplied (int index);
 
-    // Animation and painting (ChordStripPainting.cpp).
+    // Animation (ChordStripPainting.cpp); StripPainter draws the well.
     void placeCards();
     void updateCardTargets (int playing);
-    void paintWell (juce::Graphics& g, const Geometry& geo) const;
-    void paintPhantom (juce::Graphics& g, const Geometry& geo) const;
-    void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
-    void paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const;
-    void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
 
     VantorChordsProcessor& processor;
 
