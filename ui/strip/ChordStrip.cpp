@@ -292,12 +292,7 @@ void ChordStrip::removeSlot (int index, bool selectNeighbour)
 
     cardRecords.remove (index);
 
-    if (index < slotCount())
-    {
-        auto after = processor.strip;
-        after.slots.erase (after.slots.begin() + index);
-        processor.history.editStrip (after);
-    }
+    stripEdits.remove (index);
 
     if (index == selectedIndex)
     {
@@ -311,45 +306,18 @@ void ChordStrip::removeSlot (int index, bool selectNeighbour)
     refresh();
 }
 
-void ChordStrip::cycleLength (int index)
-{
-    auto after = processor.strip;
-    if (index >= 0 && index < slotCount())
-    {
-        auto& length = after.slots[(size_t) index].lengthBars;
-        length = length < 0.75 ? 1.0 : (length < 1.5 ? 2.0 : 0.5);
-    }
-    processor.history.editStrip (after);
-    refresh();
-}
-
-void ChordStrip::replaceChord (int index, const cb::RelChord& chord)
-{
-    if (index < 0 || index >= slotCount())
-        return;
-
-    // The card's top line moves onto the new chord with it.
-    auto after = processor.strip;
-    auto& card = after.slots[(size_t) index];
-    card = cb::withChord (card, chord, static_cast<cb::Scale> (processor.paramValues().scale));
-    processor.history.editStrip (after);
-    refresh();
-}
-
 bool ChordStrip::duplicateSlot (int index)
 {
     if (index < 0 || index >= slotCount())
         return false;
 
-    auto after = processor.strip;
-    if (! after.add (after.slots[(size_t) index]))
+    if (! stripEdits.canDuplicate (index))
         return false;
     const auto copy = index + 1;
-    after.move ((int) after.slots.size() - 1, copy);
 
     // The copy's record opens beside its original's.
     cardRecords.duplicate (index);
-    processor.history.editStrip (after);
+    stripEdits.duplicate (index);
 
     if (selectedIndex >= copy)
         setSelected (selectedIndex + 1);
@@ -575,9 +543,7 @@ void ChordStrip::mouseUp (const juce::MouseEvent& e)
 void ChordStrip::commitReorder (int from, int to)
 {
     cardRecords.move (from, to);
-    auto after = processor.strip;
-    after.move (from, to);
-    processor.history.editStrip (after);
+    stripEdits.move (from, to);
 
     auto s = selectedIndex;
     if (s == from)
@@ -595,7 +561,7 @@ void ChordStrip::cardClicked (int index, SlotPart part)
     switch (part)
     {
         case SlotPart::body:   setSelected (index == selectedIndex ? -1 : index); break;
-        case SlotPart::length: cycleLength (index); break;
+        case SlotPart::length: stripEdits.cycleLength (index); refresh(); break;
         case SlotPart::remove: removeSlot (index); break;
         case SlotPart::none:   break;
     }
@@ -645,7 +611,10 @@ void ChordStrip::itemDropped (const SourceDetails& details)
     {
         const auto target = dropTargetAt ((float) details.localPosition.x);
         if (validIndex (target.replace))
-            replaceChord (target.replace, chord);
+        {
+            if (stripEdits.replaceChord (target.replace, chord))
+                refresh();
+        }
         else if (target.insert >= 0)
             dropPad (chord, target.insert);
         else

@@ -14,6 +14,7 @@
 #include "ui/strip/StripCards.h"
 #include "ui/strip/StripCardsFocus.h"
 #include "ui/strip/StripDropTarget.h"
+#include "ui/strip/StripEdits.h"
 #include "ui/strip/StripGestures.h"
 #include "ui/strip/StripHostDrag.h"
 #include "ui/strip/StripTransport.h"
@@ -176,11 +177,6 @@ public:
         when the removed card was selected, nothing is, or with
         selectNeighbour the card after it (the one before at the end). */
     void removeSlot (int index, bool selectNeighbour = false);
-    void cycleLength (int index);
-
-    /** Card index with another chord, keeping its length, inversion and
-        top line, as one edit. */
-    void replaceChord (int index, const cb::RelChord& chord);
 
     /** A copy of card index right after it, as one edit; false on a full strip. */
     bool duplicateSlot (int index);
@@ -248,6 +244,7 @@ public:
     const StripGestures& gestures() const noexcept { return cardGestures; }
     StripHostDrag& hostDrag() noexcept { return externalDrag; }
     const StripTransport& transport() const noexcept { return playback; }
+    StripEdits& edits() noexcept { return stripEdits; }
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
@@ -292,6 +289,7 @@ private:
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
 
+    StripEdits stripEdits { processor };
     StripCards cardRecords;
     StripDropTarget dropTarget;
     StripGestures cardGestures { *this, cardRecords };
