@@ -9,7 +9,6 @@
 #include "ui/strip/ChordEditorPanel.h"
 #include "ui/strip/DragLabel.h"
 #include "ui/strip/MidiDropPrompt.h"
-#include "ui/strip/StripKeys.h"
 #include "ui/widgets/PixelScale.h"
 #include "ui/widgets/ReadOnlyTextValue.h"
 
@@ -79,6 +78,15 @@ void ChordStrip::wireGestures()
             externalDrag.start ("slot:" + juce::String (index), name, *this);
     };
     cardGestures.clicked = [this] (int index, SlotPart part) { cardClicked (index, part); };
+    stripKeyboard.selected = [this] { return selectedIndex; };
+    stripKeyboard.count = [this] { return slotCount(); };
+    stripKeyboard.isCard = [this] (int index) { return validIndex (index); };
+    stripKeyboard.reordering = [this] { return cardGestures.isReordering(); };
+    stripKeyboard.sync = [this] { refreshIfCountChanged(); };
+    stripKeyboard.endChordEditor = [this] { closeChordEditor (true); };
+    stripKeyboard.select = [this] (int index) { setSelected (index); };
+    stripKeyboard.moveCard = [this] (int from, int to) { commitReorder (from, to); };
+    stripKeyboard.removeSelected = [this] (int index) { removeSlot (index, true); };
     cardGestures.clickedBeside = [this] (juce::Point<float> p)
     {
         if (geometry().area.contains (p))
@@ -413,64 +421,9 @@ void ChordStrip::refreshIfCountChanged()
         refresh();
 }
 
-bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
-{
-    if (StripKeys::commandFor (key).action != StripKeys::Action::remove)
-        return false;
-
-    refreshIfCountChanged();
-    if (! validIndex (selectedIndex) || cardGestures.isReordering())
-        return false;
-
-    // The next card (the one before at the end) is selected, for the next Delete.
-    removeSlot (selectedIndex, true);
-    return true;
-}
-
 bool ChordStrip::handleKey (const juce::KeyPress& key)
 {
-    if (StripKeys::isStripKey (key))
-        closeChordEditor (true);
-
-    const auto command = StripKeys::commandFor (key);
-    if (command.action == StripKeys::Action::remove)
-        return handleRemoveKey (key);
-    if (command.action == StripKeys::Action::none)
-        return false;
-
-    refreshIfCountChanged();
-    if (cardGestures.isReordering() || slotCount() == 0)
-        return false;
-
-    if (command.action == StripKeys::Action::move)
-        return moveSelectedCard (command.delta);
-
-    moveSelection (command.delta);
-    return true;
-}
-
-void ChordStrip::moveSelection (int delta)
-{
-    const auto n = slotCount();
-    if (n == 0)
-        return;
-
-    const auto next = validIndex (selectedIndex) ? juce::jlimit (0, n - 1, selectedIndex + delta)
-                                                 : (delta < 0 ? n - 1 : 0);
-    setSelected (next);
-}
-
-bool ChordStrip::moveSelectedCard (int delta)
-{
-    if (! validIndex (selectedIndex) || cardGestures.isReordering())
-        return false;
-
-    const auto to = selectedIndex + delta;
-    if (! validIndex (to))
-        return false;
-
-    commitReorder (selectedIndex, to);
-    return true;
+    return stripKeyboard.handleKey (key);
 }
 
 juce::String ChordStrip::cardDescription (int index) const

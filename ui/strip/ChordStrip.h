@@ -17,6 +17,7 @@
 #include "ui/strip/StripEdits.h"
 #include "ui/strip/StripGestures.h"
 #include "ui/strip/StripHostDrag.h"
+#include "ui/strip/StripKeyboard.h"
 #include "ui/strip/StripTransport.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
@@ -148,24 +149,11 @@ public:
     /** The parts of card index as they are drawn now. */
     CardRects cardRects (int index) const;
 
-    /** Delete or Backspace without modifiers removes the selected card as its
-        × does. Returns whether the key was used. The editor passes its keys
-        on here while neither the library nor a text box has them. */
-    bool handleRemoveKey (const juce::KeyPress& key);
-
-    /** The strip's keys: Delete and Backspace (handleRemoveKey), Left and
+    /** The strip's keys (keyboard()): Delete and Backspace remove, Left and
         Right move the selection, with Alt or Ctrl they move the selected
         card one place. Returns whether the key was used; the editor passes
         its keys on here while neither the library nor a text box has them. */
     bool handleKey (const juce::KeyPress& key);
-
-    /** Selects the card delta places from the selected one, stopping at the
-        ends; with nothing selected, Right starts at the first card and Left
-        at the last. */
-    void moveSelection (int delta);
-
-    /** Moves the selected card delta places, as one edit. Returns whether it moved. */
-    bool moveSelectedCard (int delta);
 
     /** What a screen reader says for card index: its chord, its length and
         its place ("Am7, 1 bar, card 2 of 4"). */
@@ -245,6 +233,7 @@ public:
     StripHostDrag& hostDrag() noexcept { return externalDrag; }
     const StripTransport& transport() const noexcept { return playback; }
     StripEdits& edits() noexcept { return stripEdits; }
+    StripKeyboard& keyboard() noexcept { return stripKeyboard; }
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
@@ -290,6 +279,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
 
     StripEdits stripEdits { processor };
+    StripKeyboard stripKeyboard;
     StripCards cardRecords;
     StripDropTarget dropTarget;
     StripGestures cardGestures { *this, cardRecords };
