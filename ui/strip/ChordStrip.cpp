@@ -9,7 +9,6 @@
 #include "ui/strip/ChordEditorPanel.h"
 #include "ui/strip/DragLabel.h"
 #include "ui/strip/MidiDropPrompt.h"
-#include "ui/strip/StripKeys.h"
 #include "ui/widgets/PixelScale.h"
 #include "ui/widgets/ReadOnlyTextValue.h"
 
@@ -79,6 +78,15 @@ void ChordStrip::wireGestures()
             externalDrag.start ("slot:" + juce::String (index), name, *this);
     };
     cardGestures.clicked = [this] (int index, SlotPart part) { cardClicked (index, part); };
+    stripKeyboard.selected = [this] { return selectedIndex; };
+    stripKeyboard.count = [this] { return slotCount(); };
+    stripKeyboard.isCard = [this] (int index) { return validIndex (index); };
+    stripKeyboard.reordering = [this] { return cardGestures.isReordering(); };
+    stripKeyboard.sync = [this] { refreshIfCountChanged(); };
+    stripKeyboard.endChordEditor = [this] { closeChordEditor (true); };
+    stripKeyboard.select = [this] (int index) { setSelected (index); };
+    stripKeyboard.moveCard = [this] (int from, int to) { commitReorder (from, to); };
+    stripKeyboard.removeSelected = [this] (int index) { removeSlot (index, true); };
     cardGestures.clickedBeside = [this] (juce::Point<float> p)
     {
         if (geometry().area.contains (p))
@@ -292,12 +300,7 @@ void ChordStrip::removeSlot (int index, bool selectNeighbour)
 
     cardRecords.remove (index);
 
-    if (index < slotCount())
-    {
-        auto after = processor.strip;
-        after.slots.erase (after.slots.begin() + index);
-        processor.history.editStrip (after);
-    }
+    stripEdits.remove (index);
 
     if (index == selectedIndex)
     {
@@ -311,45 +314,18 @@ void ChordStrip::removeSlot (int index, bool selectNeighbour)
     refresh();
 }
 
-void ChordStrip::cycleLength (int index)
-{
-    auto after = processor.strip;
-    if (index >= 0 && index < slotCount())
-    {
-        auto& length = after.slots[(size_t) index].lengthBars;
-        length = length < 0.75 ? 1.0 : (length < 1.5 ? 2.0 : 0.5);
-    }
-    processor.history.editStrip (after);
-    refresh();
-}
-
-void ChordStrip::replaceChord (int index, const cb::RelChord& chord)
-{
-    if (index < 0 || index >= slotCount())
-        return;
-
-    // The card's top line moves onto the new chord with it.
-    auto after = processor.strip;
-    auto& card = after.slots[(size_t) index];
-    card = cb::withChord (card, chord, static_cast<cb::Scale> (processor.paramValues().scale));
-    processor.history.editStrip (after);
-    refresh();
-}
-
 bool ChordStrip::duplicateSlot (int index)
 {
     if (index < 0 || index >= slotCount())
         return false;
 
-    auto after = processor.strip;
-    if (! after.add (after.slots[(size_t) index]))
+    if (! stripEdits.canDuplicate (index))
         return false;
     const auto copy = index + 1;
-    after.move ((int) after.slots.size() - 1, copy);
 
     // The copy's record opens beside its original's.
     cardRecords.duplicate (index);
-    processor.history.editStrip (after);
+    stripEdits.duplicate (index);
 
     if (selectedIndex >= copy)
         setSelected (selectedIndex + 1);
@@ -445,64 +421,9 @@ void ChordStrip::refreshIfCountChanged()
         refresh();
 }
 
-bool ChordStrip::handleRemoveKey (const juce::KeyPress& key)
-{
-    if (StripKeys::commandFor (key).action != StripKeys::Action::remove)
-        return false;
-
-    refreshIfCountChanged();
-    if (! validIndex (selectedIndex) || cardGestures.isReordering())
-        return false;
-
-    // The next card (the one before at the end) is selected, for the next Delete.
-    removeSlot (selectedIndex, true);
-    return true;
-}
-
 bool ChordStrip::handleKey (const juce::KeyPress& key)
 {
-    if (StripKeys::isStripKey (key))
-        closeChordEditor (true);
-
-    const auto command = StripKeys::commandFor (key);
-    if (command.action == StripKeys::Action::remove)
-        return handleRemoveKey (key);
-    if (command.action == StripKeys::Action::none)
-        return false;
-
-    refreshIfCountChanged();
-    if (cardGestures.isReordering() || slotCount() == 0)
-        return false;
-
-    if (command.action == StripKeys::Action::move)
-        return moveSelectedCard (command.delta);
-
-    moveSelection (command.delta);
-    return true;
-}
-
-void ChordStrip::moveSelection (int delta)
-{
-    const auto n = slotCount();
-    if (n == 0)
-        return;
-
-    const auto next = validIndex (selectedIndex) ? juce::jlimit (0, n - 1, selectedIndex + delta)
-                                                 : (delta < 0 ? n - 1 : 0);
-    setSelected (next);
-}
-
-bool ChordStrip::moveSelectedCard (int delta)
-{
-    if (! validIndex (selectedIndex) || cardGestures.isReordering())
-        return false;
-
-    const auto to = selectedIndex + delta;
-    if (! validIndex (to))
-        return false;
-
-    commitReorder (selectedIndex, to);
-    return true;
+    return stripKeyboard.handleKey (key);
 }
 
 juce::String ChordStrip::cardDescription (int index) const
@@ -575,9 +496,7 @@ void ChordStrip::mouseUp (const juce::MouseEvent& e)
 void ChordStrip::commitReorder (int from, int to)
 {
     cardRecords.move (from, to);
-    auto after = processor.strip;
-    after.move (from, to);
-    processor.history.editStrip (after);
+    stripEdits.move (from, to);
 
     auto s = selectedIndex;
     if (s == from)
@@ -595,7 +514,7 @@ void ChordStrip::cardClicked (int index, SlotPart part)
     switch (part)
     {
         case SlotPart::body:   setSelected (index == selectedIndex ? -1 : index); break;
-        case SlotPart::length: cycleLength (index); break;
+        case SlotPart::length: stripEdits.cycleLength (index); refresh(); break;
         case SlotPart::remove: removeSlot (index); break;
         case SlotPart::none:   break;
     }
@@ -645,7 +564,10 @@ void ChordStrip::itemDropped (const SourceDetails& details)
     {
         const auto target = dropTargetAt ((float) details.localPosition.x);
         if (validIndex (target.replace))
-            replaceChord (target.replace, chord);
+        {
+            if (stripEdits.replaceChord (target.replace, chord))
+                refresh();
+        }
         else if (target.insert >= 0)
             dropPad (chord, target.insert);
         else

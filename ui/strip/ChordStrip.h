@@ -14,8 +14,10 @@
 #include "ui/strip/StripCards.h"
 #include "ui/strip/StripCardsFocus.h"
 #include "ui/strip/StripDropTarget.h"
+#include "ui/strip/StripEdits.h"
 #include "ui/strip/StripGestures.h"
 #include "ui/strip/StripHostDrag.h"
+#include "ui/strip/StripKeyboard.h"
 #include "ui/strip/StripTransport.h"
 #include "ui/strip/StripDragButton.h"
 #include "ui/strip/StripPlayButton.h"
@@ -147,24 +149,11 @@ public:
     /** The parts of card index as they are drawn now. */
     CardRects cardRects (int index) const;
 
-    /** Delete or Backspace without modifiers removes the selected card as its
-        × does. Returns whether the key was used. The editor passes its keys
-        on here while neither the library nor a text box has them. */
-    bool handleRemoveKey (const juce::KeyPress& key);
-
-    /** The strip's keys: Delete and Backspace (handleRemoveKey), Left and
+    /** The strip's keys (keyboard()): Delete and Backspace remove, Left and
         Right move the selection, with Alt or Ctrl they move the selected
         card one place. Returns whether the key was used; the editor passes
         its keys on here while neither the library nor a text box has them. */
     bool handleKey (const juce::KeyPress& key);
-
-    /** Selects the card delta places from the selected one, stopping at the
-        ends; with nothing selected, Right starts at the first card and Left
-        at the last. */
-    void moveSelection (int delta);
-
-    /** Moves the selected card delta places, as one edit. Returns whether it moved. */
-    bool moveSelectedCard (int delta);
 
     /** What a screen reader says for card index: its chord, its length and
         its place ("Am7, 1 bar, card 2 of 4"). */
@@ -176,11 +165,6 @@ public:
         when the removed card was selected, nothing is, or with
         selectNeighbour the card after it (the one before at the end). */
     void removeSlot (int index, bool selectNeighbour = false);
-    void cycleLength (int index);
-
-    /** Card index with another chord, keeping its length, inversion and
-        top line, as one edit. */
-    void replaceChord (int index, const cb::RelChord& chord);
 
     /** A copy of card index right after it, as one edit; false on a full strip. */
     bool duplicateSlot (int index);
@@ -248,6 +232,8 @@ public:
     const StripGestures& gestures() const noexcept { return cardGestures; }
     StripHostDrag& hostDrag() noexcept { return externalDrag; }
     const StripTransport& transport() const noexcept { return playback; }
+    StripEdits& edits() noexcept { return stripEdits; }
+    StripKeyboard& keyboard() noexcept { return stripKeyboard; }
 
     // The view state, public so that tests and renders can see it.
     PlayButton playButton;
@@ -284,19 +270,16 @@ private:
     void stopCardAudition();
     void chordApplied (int index);
 
-    // Animation and painting (ChordStripPainting.cpp).
+    // Animation (ChordStripPainting.cpp); StripPainter draws the well.
     void placeCards();
     void updateCardTargets (int playing);
-    void paintWell (juce::Graphics& g, const Geometry& geo) const;
-    void paintPhantom (juce::Graphics& g, const Geometry& geo) const;
-    void paintPlayhead (juce::Graphics& g, const Geometry& geo) const;
-    void paintNotice (juce::Graphics& g, const Geometry& geo, const juce::String& text, float amount) const;
-    void paintSlot (juce::Graphics& g, const SlotVis& card, float bandTop, bool topline) const;
 
     VantorChordsProcessor& processor;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> followAttachment;
 
+    StripEdits stripEdits { processor };
+    StripKeyboard stripKeyboard;
     StripCards cardRecords;
     StripDropTarget dropTarget;
     StripGestures cardGestures { *this, cardRecords };

@@ -320,7 +320,7 @@ TEST_F (ChordStripTest, DeleteAndBackspaceRemoveTheSelectedCardAsItsCrossDoes)
             tick (2.0f);
             strip.setSelected (selected);
             selections.clear();
-            EXPECT_TRUE (strip.handleRemoveKey (key (code)));
+            EXPECT_TRUE (strip.keyboard().handleRemoveKey (key (code)));
 
             EXPECT_EQ (romans(), romansByCross);
             EXPECT_EQ (romans(), numbersWithout (4, (size_t) selected));
@@ -365,7 +365,7 @@ TEST_F (ChordStripTest, KeysThatRemoveNothingAreNotUsed)
         SCOPED_TRACE (c.what);
         fill();
         strip.setSelected (c.selected);
-        EXPECT_FALSE (strip.handleRemoveKey (c.pressed));
+        EXPECT_FALSE (strip.keyboard().handleRemoveKey (c.pressed));
         EXPECT_EQ (processor().strip.slots.size(), 4u);
         EXPECT_EQ (strip.selectedIndex, c.selected);
         EXPECT_TRUE (strip.cards().leaving().empty());
@@ -423,7 +423,7 @@ TEST_F (ChordStripTest, HoverFollowsThePointerWhenTheCardsChange)
           {
               t.mouse.move ({ t.strip.cards()[2].x.value + 7.0f, 40.0f });
               t.strip.setSelected (1);
-              t.strip.handleRemoveKey (key (juce::KeyPress::deleteKey));
+              t.strip.keyboard().handleRemoveKey (key (juce::KeyPress::deleteKey));
           },
           1 },
         { "a two-bar card before the pointer is deleted: no card is left under it",
@@ -432,7 +432,7 @@ TEST_F (ChordStripTest, HoverFollowsThePointerWhenTheCardsChange)
           {
               t.mouse.move (t.body (2));
               t.strip.setSelected (0);
-              t.strip.handleRemoveKey (key (juce::KeyPress::backspaceKey));
+              t.strip.keyboard().handleRemoveKey (key (juce::KeyPress::backspaceKey));
           },
           -1 },
         { "the first card is carried to the third place and released",
@@ -473,7 +473,7 @@ TEST_F (ChordStripTest, HoverFollowsThePointerWhenTheCardsChange)
               t.mouse.move (t.body (2));
               t.mouse.exit ({ t.body (2).x, -30.0f });
               t.strip.setSelected (0);
-              t.strip.handleRemoveKey (key (juce::KeyPress::deleteKey));
+              t.strip.keyboard().handleRemoveKey (key (juce::KeyPress::deleteKey));
           },
           -1 },
     };
